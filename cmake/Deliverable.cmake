@@ -1,0 +1,90 @@
+# add_deliverable(<target> FILE <shipped file name> EXPORTS <names...>
+#                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>])
+#
+# Declares a shipped library: built under its exact file name (which is also
+# its soname), exporting exactly the listed names and nothing else, linked as
+# every library of the system is (hidden symbols, symbols bound inside the
+# module, no unique symbols that would survive an unload).  Plug-ins land in
+# ${ENG_OUTPUT_DIR}, side by side as they would be installed.
+function(add_deliverable target)
+  cmake_parse_arguments(D "" "FILE;OUTPUT_DIR" "EXPORTS;SOURCES;LIBS" ${ARGN})
+  if(NOT D_FILE OR NOT D_EXPORTS)
+    message(FATAL_ERROR "add_deliverable(${target}): FILE and EXPORTS are required")
+  endif()
+  if(NOT D_OUTPUT_DIR)
+    set(D_OUTPUT_DIR ${ENG_OUTPUT_DIR})
+  endif()
+  get_filename_component(stem "${D_FILE}" NAME_WLE)
+  get_filename_component(ext "${D_FILE}" LAST_EXT)
+
+  add_library(${target} SHARED ${D_SOURCES})
+  target_link_libraries(${target} PRIVATE ${D_LIBS})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME "${stem}" SUFFIX "${ext}"
+    LIBRARY_OUTPUT_DIRECTORY "${D_OUTPUT_DIR}"
+    RUNTIME_OUTPUT_DIRECTORY "${D_OUTPUT_DIR}"
+    ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/implib"
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  set_property(TARGET ${target} PROPERTY ENG_SHIPPED_FILE "${D_FILE}")
+  set_property(TARGET ${target} PROPERTY ENG_EXPORTS "${D_EXPORTS}")
+  set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
+
+  set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}_exports")
+  if(WIN32)
+    set(def "LIBRARY \"${D_FILE}\"\nEXPORTS\n")
+    foreach(name ${D_EXPORTS})
+      string(APPEND def "  ${name}\n")
+    endforeach()
+    file(WRITE "${gen}.def" "${def}")
+    target_sources(${target} PRIVATE "${gen}.def")
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
+                        -Wl,--enable-stdcall-fixup)
+  else()
+    set(map "{\n  global:\n")
+    foreach(name ${D_EXPORTS})
+      string(APPEND map "    ${name};\n")
+    endforeach()
+    string(APPEND map "  local: *;\n};\n")
+    file(WRITE "${gen}.map" "${map}")
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+    target_link_options(${target} PRIVATE "-Wl,--version-script=${gen}.map" -Wl,-Bsymbolic
+                        -Wl,--no-undefined -Wl,-z,defs)
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS "${gen}.map")
+  endif()
+endfunction()
+
+# Code that ends up inside a shipped library is compiled the same way as the
+# library itself, so static parts keep their symbols hidden and relocatable.
+function(eng_module_library target)
+  add_library(${target} STATIC ${ARGN})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT WIN32)
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  endif()
+endfunction()
+
+# register_perft_engine(<name> <library target> <function>)
+# Makes `perft <name> FEN DEPTH` run <function>, declared as
+#   bool <function>(const char* fen, int depth, PerftDivideFn divide, void* ctx,
+#                   std::uint64_t* nodes, char* error, std::size_t error_size);
+# (see tools/perft/perft_engine.h).  The engine's own directory calls this.
+function(register_perft_engine name lib fn)
+  set_property(GLOBAL APPEND PROPERTY ENG_PERFT_ENGINES "${name}|${lib}|${fn}")
+endfunction()
+
+# eng_add_test(<target> SOURCES <files...> [LIBS <targets...>])
+# A GoogleTest binary whose tests CTest discovers one by one.
+function(eng_add_test target)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${T_SOURCES})
+  target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    ENG_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
+    ENG_OUTPUT_DIR="${ENG_OUTPUT_DIR}" ENG_BIN_DIR="${ENG_BIN_DIR}")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  if(NOT CMAKE_CROSSCOMPILING)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
+endfunction()

@@ -1,0 +1,44 @@
+// Entry points that the host calls in a plug-in.  Each plug-in defines the
+// ones it serves; add_deliverable() exports exactly those by their plain
+// names.  Arguments are 32-bit and removed by the caller.
+#pragma once
+
+#include "interface/host_records.h"
+
+#if defined(_WIN32)
+#define ENG_CALL __cdecl
+#define ENG_API extern "C"
+#else
+#define ENG_CALL
+#define ENG_API extern "C" __attribute__((visibility("default")))
+#endif
+
+ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisplay* current,
+                          host::DepthDisplay* depth, host::NodesDisplay* nodes,
+                          host::MemoryDisplay* memory, int hash_kb, int unused1, int unused2);
+ENG_API int ENG_CALL Eng2();
+ENG_API void ENG_CALL Eng3();
+ENG_API int ENG_CALL Eng4();
+ENG_API int ENG_CALL Eng5();
+ENG_API const char* ENG_CALL Eng6();
+ENG_API const char* ENG_CALL Eng7();
+ENG_API int ENG_CALL Eng8();
+ENG_API int ENG_CALL Eng9(host::AnalyseRequest* request);
+ENG_API int ENG_CALL Eng10();
+ENG_API void ENG_CALL Eng11();
+ENG_API int ENG_CALL Eng12(int host_value);
+ENG_API host::ParameterList* ENG_CALL Eng13();
+ENG_API int ENG_CALL Eng14(host::ParameterList* list);
+
+namespace host {
+// Function-pointer types a host uses after looking the entry points up by name.
+using Eng1Fn = int(ENG_CALL*)(MainlineDisplay*, CurrentMoveDisplay*, DepthDisplay*, NodesDisplay*,
+                              MemoryDisplay*, int, int, int);
+using IntFn = int(ENG_CALL*)();
+using VoidFn = void(ENG_CALL*)();
+using TextFn = const char*(ENG_CALL*)();
+using Eng9Fn = int(ENG_CALL*)(AnalyseRequest*);
+using Eng12Fn = int(ENG_CALL*)(int);
+using Eng13Fn = ParameterList*(ENG_CALL*)();
+using Eng14Fn = int(ENG_CALL*)(ParameterList*);
+}  // namespace host

@@ -1,0 +1,1 @@
+#include "interface/host_records.h"
