@@ -2,7 +2,9 @@
 // checking its output and exit codes.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +32,13 @@ std::string read_file(const std::string& path) {
 }
 
 std::string shell_quoted(const std::string& arg) {
+#if defined(_WIN32)
+  return "\"" + arg + "\"";
+#else
   std::string q = "'";
   for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
+#endif
 }
 
 std::string temp_path(const std::string& name) {
@@ -48,7 +54,11 @@ Result enghost(const std::vector<std::string>& args) {
   command += " >" + shell_quoted(out) + " 2>" + shell_quoted(err);
   int status = std::system(command.c_str());
   Result r;
+#if defined(_WIN32)
+  r.exit_code = status;
+#else
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   r.out = read_file(out);
   r.err = read_file(err);
   std::istringstream lines(r.out);

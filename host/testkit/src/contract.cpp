@@ -89,8 +89,11 @@ void check_lifecycle(const hostplugin::PluginEntries& entries, const Contract& c
     EXPECT_EQ(entries.eng5(), 0) << "Eng5 before Eng1";
   }
   {
+    // Records full of a pattern, so that any write outside the valid blocks
+    // shows, zeros included.
     Session session(entries, contract.hash_kb, false);
-    session.records().memory()->memory = -1;
+    session.records().fill_bodies(0xa5);
+    session.host().clear();
     ASSERT_EQ(session.start(), 0) << "Eng1";
     if (entries.eng5) {
       EXPECT_EQ(entries.eng5(), 1) << "Eng5 after Eng1";

@@ -56,7 +56,8 @@ void check_identity(const hostplugin::PluginEntries& entries, const Identity& id
 // changed.  Skipped when the plug-in has no Eng13.
 void check_parameter_list(const hostplugin::PluginEntries& entries, const Contract& contract);
 
-// Not started: Eng4 and Eng5 answer 0.  Eng1 answers 0 and writes the
+// Not started: Eng4 and Eng5 answer 0.  With records full of a pattern,
+// Eng1 answers 0 and writes the
 // memory figure; a second Eng1 answers 1 and leaves its records alone;
 // Eng9 sends 341 once, first, then at least one 340 while Eng4 answers 1;
 // Eng4 answers 0 after it; Eng2 answers as given and a second Eng2 as
