@@ -184,7 +184,9 @@ TEST_F(Modules, UnloadAndReloadGivesFreshStatics) {
   // Each load takes a reference, also through a bare name in another case.
   EXPECT_EQ(LoadLibraryA("COUNTER a.eng"), module);
   EXPECT_TRUE(FreeLibrary(module));
-  EXPECT_EQ(call(module, "PlatTestBump"), 3);
+  // Neither a thread of the module's nor a failed load inside it pins it.
+  EXPECT_EQ(call(module, "PlatTestBumpInThread"), 3);
+  EXPECT_EQ(call(module, "PlatTestLoadMissing"), 1);
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_EQ(GetModuleHandleA("Counter A.eng"), nullptr);
 

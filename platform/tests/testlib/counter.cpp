@@ -23,6 +23,12 @@ PLAT_TEST_EXPORT int PlatTestTag() { return plat_internal_tag(); }
 
 PLAT_TEST_EXPORT int PlatTestBump() { return ++plat_counter(); }
 
+// Tries to load a library that is not there, as an adapter may; answers
+// whether the failure was explained.  The module must still unload after it.
+PLAT_TEST_EXPORT int PlatTestLoadMissing() {
+  return LoadLibraryA("no such folder\\no such library.dll") == nullptr && *platform::last_load_error();
+}
+
 // Bumps the counter on a thread of this library's own and waits for it.
 PLAT_TEST_EXPORT int PlatTestBumpInThread() {
   std::uintptr_t thread = _beginthread(count_in_thread, 0, nullptr);
