@@ -10,7 +10,18 @@
 
 namespace {
 
+constexpr std::uintptr_t kNoThread = static_cast<std::uintptr_t>(-1);
+
 HANDLE as_handle(std::uintptr_t thread) { return reinterpret_cast<HANDLE>(thread); }
+
+// Starts a thread; a failure to start fails the test.
+HANDLE start(void (*body)(void*), void* arg, unsigned stack_size = 0) {
+  std::uintptr_t thread = _beginthread(body, stack_size, arg);
+  EXPECT_NE(thread, kNoThread) << "stack size " << stack_size;
+  return as_handle(thread);
+}
+
+bool ends(HANDLE thread) { return WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0; }
 
 // A thread body that runs until the test lets it go.
 struct Gate {
@@ -61,47 +72,39 @@ void ends_early(void* raw) {
 
 TEST(Threads, WaitTimesOutWhileRunningAndSucceedsOnceEnded) {
   Gate gate;
-  std::uintptr_t thread = _beginthread(wait_at_gate, 0, &gate);
-  ASSERT_NE(thread, static_cast<std::uintptr_t>(-1));
+  HANDLE thread = start(wait_at_gate, &gate);
   while (!gate.started.load()) Sleep(1);
-  EXPECT_EQ(WaitForSingleObject(as_handle(thread), 0), WAIT_TIMEOUT);
-  EXPECT_EQ(WaitForSingleObject(as_handle(thread), 10), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(thread, 10), WAIT_TIMEOUT);
   gate.open.store(true);
-  EXPECT_EQ(WaitForSingleObject(as_handle(thread), INFINITE), WAIT_OBJECT_0);
+  EXPECT_TRUE(ends(thread));
   EXPECT_EQ(gate.runs.load(), 1);
   // The thread is gone and its resources reclaimed; the handle still answers.
-  EXPECT_EQ(WaitForSingleObject(as_handle(thread), 0), WAIT_OBJECT_0);
-  EXPECT_EQ(WaitForSingleObject(as_handle(thread), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+  EXPECT_TRUE(ends(thread));
 }
 
 TEST(Threads, WaitOnThreadReapedByLaterStartSucceeds) {
   Gate first;
-  std::uintptr_t early = _beginthread(run_once, 0, &first);
-  ASSERT_NE(early, static_cast<std::uintptr_t>(-1));
+  HANDLE early = start(run_once, &first);
   while (first.runs.load() == 0) Sleep(1);
   Sleep(5);
   // Starting threads reclaims those that ended without being waited on.
   Gate later;
-  std::vector<std::uintptr_t> threads;
-  for (int i = 0; i < 8; ++i) threads.push_back(_beginthread(run_once, 0, &later));
-  EXPECT_EQ(WaitForSingleObject(as_handle(early), 0), WAIT_OBJECT_0);
-  for (std::uintptr_t thread : threads) {
-    ASSERT_NE(thread, static_cast<std::uintptr_t>(-1));
-    EXPECT_EQ(WaitForSingleObject(as_handle(thread), INFINITE), WAIT_OBJECT_0);
-  }
+  std::vector<HANDLE> threads;
+  for (int i = 0; i < 8; ++i) threads.push_back(start(run_once, &later));
+  EXPECT_EQ(WaitForSingleObject(early, 0), WAIT_OBJECT_0);
+  for (HANDLE thread : threads) EXPECT_TRUE(ends(thread));
   EXPECT_EQ(later.runs.load(), 8);
 }
 
 TEST(Threads, SeveralWaitersAllSeeTheEnd) {
   Gate gate;
-  std::uintptr_t thread = _beginthread(wait_at_gate, 0, &gate);
-  ASSERT_NE(thread, static_cast<std::uintptr_t>(-1));
+  HANDLE thread = start(wait_at_gate, &gate);
   std::atomic<int> ended{0};
   std::vector<std::thread> waiters;
   for (int i = 0; i < 4; ++i)
-    waiters.emplace_back([&] {
-      if (WaitForSingleObject(as_handle(thread), INFINITE) == WAIT_OBJECT_0) ended.fetch_add(1);
-    });
+    waiters.emplace_back([&] { ended.fetch_add(ends(thread) ? 1 : 0); });
   Sleep(5);
   gate.open.store(true);
   for (std::thread& waiter : waiters) waiter.join();
@@ -110,25 +113,19 @@ TEST(Threads, SeveralWaitersAllSeeTheEnd) {
 
 TEST(Threads, SmallStackSizesAreRoundedUp) {
   Gate gate;
-  for (unsigned size : {1u, 4096u, 8192u, 100000u}) {
-    std::uintptr_t thread = _beginthread(use_stack, size, &gate);
-    ASSERT_NE(thread, static_cast<std::uintptr_t>(-1)) << size;
-    EXPECT_EQ(WaitForSingleObject(as_handle(thread), INFINITE), WAIT_OBJECT_0);
-  }
+  for (unsigned size : {1u, 4096u, 8192u, 100000u}) EXPECT_TRUE(ends(start(use_stack, &gate, size)));
   EXPECT_EQ(gate.runs.load(), 4);
 }
 
 TEST(Threads, EndthreadUnwindsAndEndsTheThread) {
   EndFlags flags;
-  std::uintptr_t thread = _beginthread(ends_early, 0, &flags);
-  ASSERT_NE(thread, static_cast<std::uintptr_t>(-1));
-  EXPECT_EQ(WaitForSingleObject(as_handle(thread), INFINITE), WAIT_OBJECT_0);
+  EXPECT_TRUE(ends(start(ends_early, &flags)));
   EXPECT_TRUE(flags.unwound.load());
   EXPECT_FALSE(flags.went_on.load());
 }
 
 TEST(Threads, BadRequestsFail) {
-  EXPECT_EQ(_beginthread(nullptr, 0, nullptr), static_cast<std::uintptr_t>(-1));
+  EXPECT_EQ(_beginthread(nullptr, 0, nullptr), kNoThread);
   EXPECT_EQ(WaitForSingleObject(nullptr, 0), WAIT_FAILED);
   EXPECT_EQ(WaitForSingleObject(reinterpret_cast<HANDLE>(-1), 0), WAIT_FAILED);
   EXPECT_EQ(WaitForSingleObject(reinterpret_cast<HANDLE>(0x7fffffff), 0), WAIT_FAILED);
