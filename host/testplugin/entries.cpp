@@ -1,5 +1,4 @@
 // The entry points of the test plug-in, with a two-entry parameter list.
-
 #include "interface/entry_points.h"
 #include "interface/parameters.h"
 #include "testplugin.h"
