@@ -19,7 +19,15 @@
 
 namespace {
 
-thread_local std::string t_load_error;
+// Why the last load on this thread failed.  A plain array: a thread-local
+// object with a destructor would keep this module loaded after FreeLibrary.
+thread_local char t_load_error[512];
+
+void set_load_error(const std::string& text) {
+  std::size_t length = text.size() < sizeof t_load_error - 1 ? text.size() : sizeof t_load_error - 1;
+  std::memcpy(t_load_error, text.data(), length);
+  t_load_error[length] = '\0';
+}
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -159,7 +167,7 @@ HMODULE open_module(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* error = dlerror();
-    t_load_error = error ? error : "cannot load " + path;
+    set_load_error(error ? error : "cannot load " + path);
   }
   return handle;
 }
@@ -168,13 +176,13 @@ HMODULE open_module(const std::string& path) {
 
 namespace platform {
 
-const char* last_load_error() { return t_load_error.c_str(); }
+const char* last_load_error() { return t_load_error; }
 
 }  // namespace platform
 
 HMODULE LoadLibraryA(LPCSTR path) {
   if (!path || !*path) {
-    t_load_error = "no module name";
+    set_load_error("no module name");
     return nullptr;
   }
   std::string name = forward_slashes(path);

@@ -22,6 +22,7 @@ struct TickClock {
   void* ctx;
 };
 std::atomic<TickClock> g_clock{TickClock{nullptr, nullptr}};
+static_assert(std::atomic<TickClock>::is_always_lock_free, "the clock must not need a lock");
 
 #if defined(_WIN32)
 // The system tick counter in milliseconds.

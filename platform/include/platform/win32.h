@@ -69,7 +69,9 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 // handle for WaitForSingleObject, or (uintptr_t)-1 on failure.
 //
 // Handle lifetime: the handle needs no closing.  It is a serial number, not a
-// pointer, and stays meaningful for the life of the process: waiting on it
+// pointer, and stays meaningful while the module that started the thread
+// stays loaded (every module has its own copy of this layer, so a handle is
+// waited on in the module that got it): waiting on it
 // answers WAIT_OBJECT_0 once the thread has ended, also long after, and any
 // number of times.  The thread's resources are given back when a wait sees
 // it end, when a later _beginthread finds it ended, or when the module
