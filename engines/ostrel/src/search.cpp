@@ -267,7 +267,9 @@ int Searcher::search(int ply, int alpha, int beta, int depth) {
       else if (recapture) ext = kUnit;
       else if (depth < 2) ext = 0;
       else if (pawn_move && stage_ == 3) ext = 9;
-      else if (pv_node) ext = kUnit;
+      // A node entered by an extended move gives no principal-variation
+      // extension, or the line would be extended at every ply to the cap.
+      else if (pv_node && !node.extended) ext = kUnit;
     }
     int units = node.units + ext;
     const bool extend = units >= kUnit && node.iteration_depth < kExtensionCap;

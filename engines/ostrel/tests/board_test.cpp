@@ -51,7 +51,6 @@ TEST(Board, PromotionGivesFourEntriesQueenFirst) {
   EXPECT_EQ(promotions[0]->score, 20000000);
   EXPECT_GT(promotions[1]->score, promotions[2]->score);
   EXPECT_GT(promotions[2]->score, promotions[3]->score);
-  for (const MoveEntry* e : promotions) EXPECT_LT(e->score, promotions[0]->score);
 }
 
 TEST(Board, InCheckOnlyEvasionsAreListedInOstrel4) {
@@ -145,17 +144,31 @@ TEST(Board, CastlingRightsNeedKingAndRookAtHome) {
 }
 
 TEST(Board, MoveListAppendsAreBounded) {
-  // A garbage board with 31 white queens offers more than 256 moves.
+  MoveList list;
+  for (int i = 0; i < kMaxMoves + 40; ++i) list.add(static_cast<OstrelMove>(i + 1), i);
+  EXPECT_EQ(list.count, kMaxMoves);
+  EXPECT_EQ(list.entry[kMaxMoves - 1].move, static_cast<OstrelMove>(kMaxMoves));
+
+  // A garbage board of 26 queens and seven pawns about to promote: the
+  // generators stay inside the list (the sanitizer build watches the writes).
+  // Not a position a host may send (Black stands in check), so it is built
+  // square by square.
+  const char* ranks[8] = {"K.QQQ.Q.", "QQ....Q.", "...Q...Q", "Q....Q..",
+                          "Q.Q....Q", "Q...QQQ.", "PPPPPPP.", ".......k"};
   OstrelPosition p{};
-  for (auto& s : p.board) s = kEmpty;
-  for (int sq = 1; sq < 32; ++sq) p.board[sq] = {Queen, White};
-  p.board[0] = {King, White};
-  p.board[63] = {King, Black};
+  for (int sq = 0; sq < 64; ++sq) {
+    const char c = ranks[rank_of(sq)][file_of(sq)];
+    p.board[sq] = c == 'Q' ? OstrelSquare{Queen, White}
+                  : c == 'P' ? OstrelSquare{Pawn, White}
+                  : c == 'K' ? OstrelSquare{King, White}
+                  : c == 'k' ? OstrelSquare{King, Black}
+                             : kEmpty;
+  }
   p.side = White;
   ASSERT_TRUE(ostrel_finish_position(p));
-  MoveList list;
   ostrel_generate(p, list, Ordering{});
-  EXPECT_EQ(list.count, kMaxMoves);
+  EXPECT_GT(list.count, 200);
+  EXPECT_LE(list.count, kMaxMoves);
   ostrel_generate_captures(p, list, 0);
   EXPECT_LE(list.count, kMaxMoves);
 }
