@@ -15,6 +15,10 @@ namespace host {
 // Square number file * 8 + rank (a1 = 0, a2 = 1, b1 = 8, h8 = 63).
 using HostSquare = std::uint8_t;
 
+// One HostPieceCode per HostSquare, index = HostSquare.
+constexpr int HostBoardSize = 64;
+using HostBoard = std::uint8_t[HostBoardSize];
+
 // Swaps the two 3-bit halves of a square: converts between file * 8 + rank and
 // rank * 8 + file.  It is its own inverse.
 constexpr int swap_square_halves(int s) { return ((s << 3) & 0x38) | ((s >> 3) & 7); }
@@ -35,8 +39,10 @@ enum HostPieceCode : std::uint8_t {
   PieceBlack = 8,
 };
 
+// Readers take the piece from the low three bits and the colour from bit 0x08.
 constexpr int host_piece_type(int code) { return code & 7; }
-constexpr bool host_piece_is_black(int code) { return (code & 8) != 0; }
+constexpr bool host_piece_is_black(int code) { return (code & PieceBlack) != 0; }
+constexpr int host_piece(int type, bool black) { return type | (black ? PieceBlack : 0); }
 
 // Bits of byte 2 of a game move.
 enum MoveFlags : std::uint8_t {
@@ -70,7 +76,11 @@ enum SearchMode : std::int16_t {
   ModeHelpmateTuned = 9,
 };
 
-constexpr std::int16_t PonderPermanentBrain = 2;  // PonderFlag value: search until Eng10 or Eng3
+// PonderFlag: 2 is permanent brain (search until Eng10 or Eng3); any other value a normal search.
+enum PonderFlag : std::int16_t {
+  PonderPermanentBrain = 2,
+};
+
 constexpr std::int16_t MovesToGoRestOfGame = 0x7fff;
 
 enum ReportCode : int {
@@ -99,12 +109,16 @@ enum DisplayFlags : std::uint32_t {
 constexpr std::uint32_t FlagsSingleLine = HasPV | HasScore | HasTime;                            // 0x10011
 constexpr std::uint32_t FlagsMultiLine = HasPV | HasLines | HasScore | HasTime | HasLineTimes;  // 0x30013
 
+// The int16 beside every reported score.
 enum ScoreKind : std::int16_t {
   ScoreCentipawns = 1,
   ScoreMate = 2,
-  ScoreDatabase3 = 3,
-  ScoreDatabase4 = 4,
+  ScoreDatabase3 = 3,  // endgame-database plug-ins only
+  ScoreDatabase4 = 4,  // endgame-database plug-ins only
 };
+
+// Result of Eng12: a fixed bit set per plug-in that only the host interprets.
+using CapabilityFlags = std::int32_t;
 
 #pragma pack(push, 1)
 
@@ -128,8 +142,8 @@ constexpr int MaxRootMoves = 128;
 
 struct AnalyseRequest {
   std::uint8_t host_header[24];
-  std::uint8_t board[64];  // HostBoard
-  std::uint8_t start_flag;
+  HostBoard board;  // the position before the first game move
+  std::uint8_t start_flag;  // nonzero: the standard initial position, board ignored
   std::uint8_t side_to_move;  // 0 white, nonzero black
   std::uint8_t ep_file;       // 1..8, 0 none
   std::uint8_t castling;      // CastlingRights
@@ -147,6 +161,7 @@ struct AnalyseRequest {
   std::int16_t ponder;  // PonderFlag
 };
 static_assert(sizeof(AnalyseRequest) == 2168);
+static_assert(offsetof(AnalyseRequest, host_header) == 0);
 static_assert(offsetof(AnalyseRequest, board) == 24);
 static_assert(offsetof(AnalyseRequest, start_flag) == 88);
 static_assert(offsetof(AnalyseRequest, side_to_move) == 89);
@@ -155,10 +170,13 @@ static_assert(offsetof(AnalyseRequest, castling) == 91);
 static_assert(offsetof(AnalyseRequest, game_moves) == 92);
 static_assert(offsetof(AnalyseRequest, move_count) == 2140);
 static_assert(offsetof(AnalyseRequest, lines_wanted) == 2142);
+static_assert(offsetof(AnalyseRequest, unread_2144) == 2144);
 static_assert(offsetof(AnalyseRequest, mode) == 2146);
 static_assert(offsetof(AnalyseRequest, remaining_seconds) == 2148);
 static_assert(offsetof(AnalyseRequest, increment_seconds) == 2152);
+static_assert(offsetof(AnalyseRequest, unread_2156) == 2156);
 static_assert(offsetof(AnalyseRequest, moves_to_go) == 2160);
+static_assert(offsetof(AnalyseRequest, unread_2162) == 2162);
 static_assert(offsetof(AnalyseRequest, depth) == 2164);
 static_assert(offsetof(AnalyseRequest, ponder) == 2166);
 
@@ -170,6 +188,8 @@ struct DisplayHeader {
   std::int32_t word16;  // handed back as Func3's second argument
 };
 static_assert(sizeof(DisplayHeader) == 20);
+static_assert(offsetof(DisplayHeader, word0) == 0);
+static_assert(offsetof(DisplayHeader, word4) == 4);
 static_assert(offsetof(DisplayHeader, word8) == 8);
 static_assert(offsetof(DisplayHeader, word12) == 12);
 static_assert(offsetof(DisplayHeader, word16) == 16);
@@ -177,8 +197,8 @@ static_assert(offsetof(DisplayHeader, word16) == 16);
 struct MainlineDisplay {
   DisplayHeader header;
   std::uint32_t flags;  // DisplayFlags
-  std::uint8_t board[64];
-  std::int16_t reserved_88;
+  HostBoard board;
+  std::int16_t reserved_88;  // written 0 whenever the principal variation is written
   std::int16_t pv_length;
   HostMove pv[MaxLineMoves];
   std::int32_t seconds;
@@ -203,6 +223,7 @@ struct MainlineDisplay {
   std::uint32_t nodes_high;
 };
 static_assert(sizeof(MainlineDisplay) == 10112);
+static_assert(offsetof(MainlineDisplay, header) == 0);
 static_assert(offsetof(MainlineDisplay, flags) == 20);
 static_assert(offsetof(MainlineDisplay, board) == 24);
 static_assert(offsetof(MainlineDisplay, reserved_88) == 88);
@@ -225,6 +246,7 @@ static_assert(offsetof(MainlineDisplay, score) == 10088);
 static_assert(offsetof(MainlineDisplay, score_kind) == 10090);
 static_assert(offsetof(MainlineDisplay, depth) == 10092);
 static_assert(offsetof(MainlineDisplay, sel_depth) == 10094);
+static_assert(offsetof(MainlineDisplay, unwritten_10096) == 10096);
 static_assert(offsetof(MainlineDisplay, nodes_low) == 10104);
 static_assert(offsetof(MainlineDisplay, nodes_high) == 10108);
 
@@ -235,6 +257,7 @@ struct CurrentMoveDisplay {
   HostMove move;
 };
 static_assert(sizeof(CurrentMoveDisplay) == 28);
+static_assert(offsetof(CurrentMoveDisplay, header) == 0);
 static_assert(offsetof(CurrentMoveDisplay, number) == 20);
 static_assert(offsetof(CurrentMoveDisplay, count) == 22);
 static_assert(offsetof(CurrentMoveDisplay, move) == 24);
@@ -245,6 +268,7 @@ struct DepthDisplay {
   std::int16_t sel_depth;
 };
 static_assert(sizeof(DepthDisplay) == 24);
+static_assert(offsetof(DepthDisplay, header) == 0);
 static_assert(offsetof(DepthDisplay, depth) == 20);
 static_assert(offsetof(DepthDisplay, sel_depth) == 22);
 
@@ -255,6 +279,7 @@ struct NodesDisplay {
   std::int32_t zero;
 };
 static_assert(sizeof(NodesDisplay) == 32);
+static_assert(offsetof(NodesDisplay, header) == 0);
 static_assert(offsetof(NodesDisplay, nodes_low) == 20);
 static_assert(offsetof(NodesDisplay, nodes_high) == 24);
 static_assert(offsetof(NodesDisplay, zero) == 28);
@@ -265,6 +290,7 @@ struct MemoryDisplay {
   std::int32_t hash_fill;  // percent, with report 345
 };
 static_assert(sizeof(MemoryDisplay) == 28);
+static_assert(offsetof(MemoryDisplay, header) == 0);
 static_assert(offsetof(MemoryDisplay, memory) == 20);
 static_assert(offsetof(MemoryDisplay, hash_fill) == 24);
 
@@ -288,6 +314,7 @@ struct ParameterEntry {
   std::intptr_t maximum;
 };
 static_assert(sizeof(ParameterEntry) == 40);
+static_assert(offsetof(ParameterEntry, size) == 0);
 static_assert(offsetof(ParameterEntry, changed) == 4);
 static_assert(offsetof(ParameterEntry, type) == 8);
 static_assert(offsetof(ParameterEntry, name_length) == 12);
@@ -308,6 +335,8 @@ struct ParameterList {
   ParameterEntry* entries;
 };
 static_assert(sizeof(ParameterList) == 28);
+static_assert(offsetof(ParameterList, size) == 0);
+static_assert(offsetof(ParameterList, zero) == 4);
 static_assert(offsetof(ParameterList, word8) == 8);
 static_assert(offsetof(ParameterList, word12) == 12);
 static_assert(offsetof(ParameterList, word16) == 16);

@@ -1,1 +1,0 @@
-#include "interface/host_records.h"
