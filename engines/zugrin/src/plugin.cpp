@@ -66,6 +66,16 @@ void replay_game_moves(ZugrinSolver& s, const host::AnalyseRequest& request) {
     if (!zugrin_play_game_move(s, request.game_moves[i])) break;
 }
 
+// The five display records of Eng1 (all null once Eng2 forgets them).
+void keep_records(ZugrinPlugin& p, host::MainlineDisplay* mainline, host::CurrentMoveDisplay* current,
+                  host::DepthDisplay* depth, host::NodesDisplay* nodes, host::MemoryDisplay* memory) {
+  p.mainline = mainline;
+  p.current = current;
+  p.depth = depth;
+  p.nodes = nodes;
+  p.memory = memory;
+}
+
 }  // namespace
 
 ProblemKind zugrin_problem_kind(int mode) {
@@ -131,11 +141,7 @@ int zugrin_start(ZugrinPlugin& p, host::MainlineDisplay* mainline, host::Current
                  host::DepthDisplay* depth, host::NodesDisplay* nodes, host::MemoryDisplay* memory) {
   if (p.initialised || p.mainline) return 1;
   zugrin_install_generators(p.solver);
-  p.mainline = mainline;
-  p.current = current;
-  p.depth = depth;
-  p.nodes = nodes;
-  p.memory = memory;
+  keep_records(p, mainline, current, depth, nodes, memory);
   p.heuristic = kDefaultHeuristic;
   p.defaults_applied = 1;
   p.parameters_differ = 0;
@@ -150,11 +156,7 @@ int zugrin_start(ZugrinPlugin& p, host::MainlineDisplay* mainline, host::Current
 
 int zugrin_stop_plugin(ZugrinPlugin& p) {
   if (!p.initialised) return 0;
-  p.mainline = nullptr;
-  p.current = nullptr;
-  p.depth = nullptr;
-  p.nodes = nullptr;
-  p.memory = nullptr;
+  keep_records(p, nullptr, nullptr, nullptr, nullptr, nullptr);
   p.initialised = 0;
   return 1;
 }

@@ -266,12 +266,17 @@ void collect_helpmates(const Position& p, int plies, const std::string& path,
 
 }  // namespace
 
-std::set<std::string> mate_keys(const std::string& fen, int max_moves, int* length) {
+namespace {
+
+// The root moves after which `wins(position, n)` holds, for the smallest n
+// up to max_moves at which there is any.
+template <class Wins>
+std::set<std::string> shortest_keys(const std::string& fen, int max_moves, int* length, Wins wins) {
   Position p = from_fen(fen);
   for (int n = 1; n <= max_moves; ++n) {
     std::set<std::string> keys;
     for (const Move& m : legal_moves(p))
-      if (defender_lost(play(p, m), n - 1)) keys.insert(m.text());
+      if (wins(play(p, m), n)) keys.insert(m.text());
     if (!keys.empty()) {
       *length = n;
       return keys;
@@ -281,19 +286,14 @@ std::set<std::string> mate_keys(const std::string& fen, int max_moves, int* leng
   return {};
 }
 
+}  // namespace
+
+std::set<std::string> mate_keys(const std::string& fen, int max_moves, int* length) {
+  return shortest_keys(fen, max_moves, length, [](const Position& q, int n) { return defender_lost(q, n - 1); });
+}
+
 std::set<std::string> selfmate_keys(const std::string& fen, int max_moves, int* length) {
-  Position p = from_fen(fen);
-  for (int n = 1; n <= max_moves; ++n) {
-    std::set<std::string> keys;
-    for (const Move& m : legal_moves(p))
-      if (opponent_forced(play(p, m), n)) keys.insert(m.text());
-    if (!keys.empty()) {
-      *length = n;
-      return keys;
-    }
-  }
-  *length = 0;
-  return {};
+  return shortest_keys(fen, max_moves, length, opponent_forced);
 }
 
 std::set<std::string> helpmate_lines(const std::string& fen, int max_moves, int* length) {
