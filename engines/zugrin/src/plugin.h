@@ -26,7 +26,7 @@ struct ZugrinPlugin {
   host::NodesDisplay* nodes = nullptr;  // kept, never written
   host::MemoryDisplay* memory = nullptr;
 
-  int initialised = 0;
+  std::atomic<int> initialised{0};
   std::atomic<int> busy{0};
 
   // The problem that the last problem mode (or the parameters) set up.

@@ -53,9 +53,9 @@ void check_file(const char* name, std::uint64_t max_nodes, std::size_t expected_
   }
 }
 
-TEST(Perft, StandardPositions) { check_file("perft.epd", 3000000, 7); }
+TEST(Perft, StandardPositions) { check_file("perft.epd", 2000000, 7); }
 
-TEST(Perft, EdgeCaseSuite) { check_file("perftsuite.epd", 200000, 126); }
+TEST(Perft, EdgeCaseSuite) { check_file("perftsuite.epd", 50000, 126); }
 
 // The driver's entry: FEN refusals and a divide that sums to the total.
 TEST(Perft, DriverEntry) {

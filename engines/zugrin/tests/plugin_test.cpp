@@ -227,6 +227,32 @@ TEST_F(Zugrin5, ListsEveryHelpmateLine) {
   expect_clean(s, r);
 }
 
+// More lines than the table holds: each one is reported as the PV, the
+// table keeps the first 64.
+TEST_F(Zugrin5, KeepsTheFirst64HelpmateLines) {
+  const char* fen = "8/p7/8/8/4RK2/8/8/3b2k1 b - - 0 1";
+  int length = 0;
+  std::set<std::string> expected = reference::helpmate_lines(fen, 2, &length);
+  ASSERT_EQ(expected.size(), 83u);
+  Session s(e());
+  host::AnalyseRequest r = problem(fen, host::ModeHelpmate, 3);
+  s.search(r);
+  EXPECT_EQ(s.host().count(host::ReportMainline), 83);
+  std::set<std::string> reported;
+  for (const Call& c : s.host().calls()) {
+    if (c.code != host::ReportMainline) continue;
+    const host::MainlineDisplay& m = c.mainline();
+    std::string pv;
+    for (int j = 0; j < m.pv_length; ++j) pv += (j ? " " : "") + move_text(m.pv[j]);
+    reported.insert(pv);
+  }
+  EXPECT_EQ(reported, expected);
+  std::set<std::string> listed = listed_lines(s);
+  EXPECT_EQ(listed.size(), 64u);
+  for (const std::string& line : listed) EXPECT_EQ(expected.count(line), 1u) << line;
+  expect_clean(s, r);
+}
+
 // The ply limit per mode: n + 1 for mates, n + 2 for the others, at most 64.
 // Without a solution nothing but 341, 344 and 342 is sent and Eng9 answers
 // the limit.

@@ -47,6 +47,8 @@ const Problem kProblems[] = {
     {"Helpmate2ElevenLines", "8/8/8/8/3K4/8/1R5b/5k2 b - - 0 1", Kind::Helpmate, 2, true},
 };
 
+void PrintTo(const Problem& p, std::ostream* os) { *os << p.name; }
+
 std::set<std::string> reference_solutions(const Problem& p, int* length) {
   switch (p.kind) {
     case Kind::Selfmate: return reference::selfmate_keys(p.fen, p.moves, length);
