@@ -2,7 +2,9 @@
 // checking its output and exit codes.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,17 +24,25 @@ struct Result {
   std::vector<std::string> lines;  // of out
 };
 
+// The text of an output file, with Windows line ends made plain.
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
-  return s.str();
+  std::string text;
+  for (char c : s.str())
+    if (c != '\r') text += c;
+  return text;
 }
 
 std::string shell_quoted(const std::string& arg) {
+#if defined(_WIN32)
+  return "\"" + arg + "\"";
+#else
   std::string q = "'";
   for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
+#endif
 }
 
 std::string temp_path(const std::string& name) {
@@ -46,9 +56,16 @@ Result enghost(const std::vector<std::string>& args) {
   std::string command = shell_quoted(ENGHOST);
   for (const std::string& a : args) command += " " + shell_quoted(a);
   command += " >" + shell_quoted(out) + " 2>" + shell_quoted(err);
+#if defined(_WIN32)
+  command = "\"" + command + "\"";  // cmd takes off one pair of quotes around the whole line
+#endif
   int status = std::system(command.c_str());
   Result r;
+#if defined(_WIN32)
+  r.exit_code = status;
+#else
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   r.out = read_file(out);
   r.err = read_file(err);
   std::istringstream lines(r.out);

@@ -67,8 +67,9 @@ RecordKind record_for_code(int code) {
 }
 
 DisplayRecords::DisplayRecords() {
-  for (RecordKind kind : Kinds) {
-    std::vector<std::uint8_t>& b = buffer(kind);
+  for (int i = 0; i < 5; ++i) {
+    RecordKind kind = Kinds[i];
+    std::vector<std::uint8_t>& b = buffers_[i];
     b.assign(GuardSize + record_size(kind) + GuardSize, GuardByte);
     std::memset(b.data() + GuardSize, 0, record_size(kind));
     for (int offset = 0; offset < 20; offset += 4) {
@@ -78,21 +79,18 @@ DisplayRecords::DisplayRecords() {
   }
 }
 
-std::vector<std::uint8_t>& DisplayRecords::buffer(RecordKind kind) { return buffers_[index_of(kind)]; }
-const std::vector<std::uint8_t>& DisplayRecords::buffer(RecordKind kind) const {
-  return buffers_[index_of(kind)];
-}
-
 void* DisplayRecords::record(RecordKind kind) {
-  return index_of(kind) < 0 ? nullptr : buffer(kind).data() + GuardSize;
+  int i = index_of(kind);
+  return i < 0 ? nullptr : buffers_[i].data() + GuardSize;
 }
 const void* DisplayRecords::record(RecordKind kind) const {
-  return index_of(kind) < 0 ? nullptr : buffer(kind).data() + GuardSize;
+  int i = index_of(kind);
+  return i < 0 ? nullptr : buffers_[i].data() + GuardSize;
 }
 
 RecordKind DisplayRecords::kind_of(const void* record) const {
-  for (RecordKind kind : Kinds)
-    if (record == buffer(kind).data() + GuardSize) return kind;
+  for (int i = 0; i < 5; ++i)
+    if (record == buffers_[i].data() + GuardSize) return Kinds[i];
   return RecordKind::Unknown;
 }
 
@@ -103,15 +101,16 @@ std::int32_t DisplayRecords::header_word(RecordKind kind, int offset) {
 }
 
 void DisplayRecords::fill_bodies(std::uint8_t pattern) {
-  for (RecordKind kind : Kinds)
-    std::memset(buffer(kind).data() + GuardSize + sizeof(host::DisplayHeader), pattern,
-                record_size(kind) - sizeof(host::DisplayHeader));
+  for (int i = 0; i < 5; ++i)
+    std::memset(buffers_[i].data() + GuardSize + sizeof(host::DisplayHeader), pattern,
+                record_size(Kinds[i]) - sizeof(host::DisplayHeader));
 }
 
 std::vector<std::string> DisplayRecords::faults() const {
   std::vector<std::string> faults;
-  for (RecordKind kind : Kinds) {
-    const std::vector<std::uint8_t>& b = buffer(kind);
+  for (int i = 0; i < 5; ++i) {
+    RecordKind kind = Kinds[i];
+    const std::vector<std::uint8_t>& b = buffers_[i];
     check_guard(b.data(), GuardSize, record_name(kind), "before", faults);
     check_guard(b.data() + GuardSize + record_size(kind), GuardSize, record_name(kind), "after", faults);
     for (int offset = 0; offset < 20; offset += 4) {

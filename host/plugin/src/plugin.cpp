@@ -8,7 +8,8 @@ namespace {
 
 template <typename Fn>
 void look_up(HMODULE module, const char* name, Fn& out) {
-  out = reinterpret_cast<Fn>(GetProcAddress(module, name));
+  // Through a plain function pointer type, which converts to any other.
+  out = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
 }  // namespace

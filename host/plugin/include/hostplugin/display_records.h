@@ -54,9 +54,6 @@ class DisplayRecords {
   T* at(RecordKind kind) {
     return static_cast<T*>(record(kind));
   }
-  std::vector<std::uint8_t>& buffer(RecordKind kind);
-  const std::vector<std::uint8_t>& buffer(RecordKind kind) const;
-
   // Guard, record, guard for each of the five records.
   std::vector<std::uint8_t> buffers_[5];
 };
