@@ -51,6 +51,12 @@ std::string move_text(const host::HostMove& m) {
   return t;
 }
 
+std::string line_text(const host::HostMove* moves, int length) {
+  std::string line;
+  for (int j = 0; j < length; ++j) line += (j ? " " : "") + move_text(moves[j]);
+  return line;
+}
+
 class Zugrin5 : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,11 +91,7 @@ class Zugrin5 : public ::testing::Test {
     Call c;
     if (!s.host().last(host::ReportMainline, c)) return lines;
     const host::MainlineDisplay& m = c.mainline();
-    for (int i = 0; i < m.line_count; ++i) {
-      std::string line;
-      for (int j = 0; j < m.line_length[i]; ++j) line += (j ? " " : "") + move_text(m.line_moves[i][j]);
-      lines.insert(line);
-    }
+    for (int i = 0; i < m.line_count; ++i) lines.insert(line_text(m.line_moves[i], m.line_length[i]));
     return lines;
   }
 
@@ -221,9 +223,7 @@ TEST_F(Zugrin5, ListsEveryHelpmateLine) {
   EXPECT_EQ(m.line_kind[1], host::ScoreMate);
   EXPECT_EQ(m.line_score[1], -2);
   EXPECT_EQ(m.score, -2);
-  std::string pv;
-  for (int j = 0; j < m.pv_length; ++j) pv += (j ? " " : "") + move_text(m.pv[j]);
-  EXPECT_EQ(expected.count(pv), 1u);
+  EXPECT_EQ(expected.count(line_text(m.pv, m.pv_length)), 1u);
   expect_clean(s, r);
 }
 
@@ -241,10 +241,7 @@ TEST_F(Zugrin5, KeepsTheFirst64HelpmateLines) {
   std::set<std::string> reported;
   for (const Call& c : s.host().calls()) {
     if (c.code != host::ReportMainline) continue;
-    const host::MainlineDisplay& m = c.mainline();
-    std::string pv;
-    for (int j = 0; j < m.pv_length; ++j) pv += (j ? " " : "") + move_text(m.pv[j]);
-    reported.insert(pv);
+    reported.insert(line_text(c.mainline().pv, c.mainline().pv_length));
   }
   EXPECT_EQ(reported, expected);
   std::set<std::string> listed = listed_lines(s);
