@@ -74,11 +74,7 @@ TEST(MoveGen, EveryNodeOfSmallTreesMatchesARebuild) {
   }
 }
 
-std::vector<std::string> texts(const std::vector<Move>& v) {
-  std::vector<std::string> out;
-  for (Move m : v) out.push_back(text_of(m));
-  return out;
-}
+std::vector<std::string> texts(const std::vector<Move>& v) { return texts_of(v); }
 
 TEST(MoveGen, ScansFromTheOpponentsSideInKindOrder) {
   Loaded w = setup(kStartFen);
