@@ -280,7 +280,8 @@ void unmake_null_move(Tree& t, int ply) {
 }
 
 bool make_game_move(Tree& t, Move m, int side) {
-  if (!move_is_valid(t, 0, side, m)) return false;
+  // A king capture would leave a board without a king: never made.
+  if (!move_is_valid(t, 0, side, m) || move_captured(m) == kKing) return false;
   make_move(t, 0, m, side);
   t.state[0] = t.state[1];
   for (int s = 0; s < 2; ++s)
