@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace quorrin::inline QUORRIN_NS {
 
@@ -29,9 +30,15 @@ bool square_attacked_by(const Position& p, int square, int side) {
   const Tables& tb = tables;
   if (tb.pawn_attacks[opponent(side)][square] & p.pieces[side][kPawn]) return true;
   if (tb.knight_attacks[square] & p.pieces[side][kKnight]) return true;
+  // Sliders only when one stands on a line through the square at all.
   Bitboard own = p.men[side];
-  if (bishop_attacks(p, square) & p.bishops_queens & own) return true;
-  if (rook_attacks(p, square) & p.rooks_queens & own) return true;
+  Bitboard diagonal = p.bishops_queens & own;
+  if ((diagonal & (tb.diag45_attacks[square][0] | tb.diag315_attacks[square][0])) &&
+      (bishop_attacks(p, square) & diagonal))
+    return true;
+  Bitboard straight = p.rooks_queens & own;
+  if ((straight & (tb.rank_attacks[square][0] | tb.file_attacks[square][0])) && (rook_attacks(p, square) & straight))
+    return true;
   return (tb.king_attacks[square] & p.pieces[side][kKing]) != 0;
 }
 
@@ -49,9 +56,9 @@ void compute_position(Position& p, const PlyState& state) {
     Bitboard b = tb.set_mask[s];
     p.men[side] |= b;
     p.pieces[side][code] |= b;
-    p.rotated90 |= tb.rotated90_bit[s];
-    p.rotated45 |= tb.rotated45_bit[s];
-    p.rotated315 |= tb.rotated315_bit[s];
+    p.rotated90 |= tb.rotated_bit[s].r90;
+    p.rotated45 |= tb.rotated_bit[s].r45;
+    p.rotated315 |= tb.rotated_bit[s].r315;
     if (code == kRook || code == kQueen) p.rooks_queens |= b;
     if (code == kBishop || code == kQueen) p.bishops_queens |= b;
     p.key ^= tb.piece_key[side][code][s];
@@ -298,6 +305,31 @@ bool load_fen(Tree& t, const char* fen, int& side, char* error, std::size_t erro
   return true;
 }
 
+void load_initial_position(Tree& t) {
+  static constexpr std::int8_t kBackRank[8] = {kRook, kKnight, kBishop, kQueen, kKing, kBishop, kKnight, kRook};
+  for (int s = 0; s < 64; ++s) t.board[s] = 0;
+  for (int f = 0; f < 8; ++f) {
+    t.board[square_of(f, 0)] = kBackRank[f];
+    t.board[square_of(f, 1)] = kPawn;
+    t.board[square_of(f, 6)] = -kPawn;
+    t.board[square_of(f, 7)] = static_cast<std::int8_t>(-kBackRank[f]);
+  }
+  PlyState st{};
+  st.castling[kWhite] = st.castling[kBlack] = kCastleShort | kCastleLong;
+  t.state[0] = t.state[1] = st;
+  board_to_bitboards(t, 0);
+  repetition_push_game(t, kWhite, t.key);
+  t.ply[0].first = t.ply[0].last = 0;
+}
+
+std::unique_ptr<Tree> start_engine(std::uint32_t entries, std::uint32_t pawn_entries) {
+  std::unique_ptr<Tree> t(new (std::nothrow) Tree());
+  if (!t) return t;
+  load_initial_position(*t);
+  allocate_hash(t->hash, entries, pawn_entries);
+  return t;
+}
+
 void write_fen(const Tree& t, int ply, int side, char* out, std::size_t size) {
   char text[100];
   int n = 0;
@@ -378,7 +410,10 @@ bool is_repetition(Tree& t, int ply, int side) {
   const Key* keys = t.repetition[side].keys;
   t.repetition[side].keys[slot] = t.key;
   if (st.reversible <= 1) return false;
-  for (int i = slot - 1, n = st.reversible / 2; n > 0 && i >= 0; --i, --n)
+  // The list of the side to move at the root holds the root twice (its game
+  // entry and its search entry), so one entry more is looked at: positions
+  // from before the last irreversible move can never be equal.
+  for (int i = slot - 1, n = st.reversible / 2 + 1; n > 0 && i >= 0; --i, --n)
     if (keys[i] == t.key) return true;
   return false;
 }
