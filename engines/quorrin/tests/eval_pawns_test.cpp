@@ -100,6 +100,8 @@ const RaceCase kRaceCases[] = {
     {"one_move_apart", "8/8/8/P6p/8/8/6k1/K7 w - - 0 1", kRaceWin + 3 * kRacePerMove},
 };
 
+void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.fen; }
+
 class RaceTest : public ::testing::TestWithParam<RaceCase> {};
 
 TEST_P(RaceTest, Outcome) {
