@@ -5,6 +5,7 @@
 
 #include "core/makemove.h"
 #include "eval/eval_masks.h"
+#include "eval/passers.h"
 #include "eval/pawns.h"
 #include "eval_fixture.h"
 
