@@ -78,8 +78,9 @@ std::uint64_t hash_bytes(const HashTables& hash);
 int probe_hash(Tree& t, int ply, int depth, int side, int& alpha, int& beta);
 // Stores a search result of the given bound type with the replacement rule.
 void store_hash(Tree& t, int ply, int depth, int side, int type, int value, bool mate_threat);
-// Stores only the ply's principal-variation move (followed before a new iteration).
-void store_pv_move(Tree& t, int ply, int side);
+// Stores only a move for the position (the previous principal variation's
+// move at this ply, followed before a new iteration), in the side's table B.
+void store_pv_move(Tree& t, int ply, int side, Move move);
 // Empties the four tables (age 7 in every entry) and the pawn table; age := 0.
 void clear_hash(HashTables& hash);
 // Strips type, threat flag and score from every entry, keeping moves, keys,

@@ -80,6 +80,7 @@ struct PlyData {
   int cursor;        // next list position the selector looks at
   int phase;         // selector phase, kPhaseStart before the first call
   int good_captures; // good captures still to be handed out
+  int history_picks; // history moves handed out so far
   bool in_check;
   bool mate_threat;
   std::uint8_t extension_flags;  // 2 recapture, 4 passed-pawn push, 8 one reply
