@@ -50,7 +50,10 @@ function(add_deliverable target)
     target_compile_options(${target} PRIVATE -fno-gnu-unique)
     target_link_options(${target} PRIVATE "-Wl,--version-script=${gen}.map" -Wl,-Bsymbolic
                         -Wl,--no-undefined -Wl,-z,defs)
-    set_target_properties(${target} PROPERTIES LINK_DEPENDS "${gen}.map")
+    # Like a library installed side by side: only its own folder is searched;
+    # Tamrik32.dll is the host's, already loaded when a plug-in is.
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS "${gen}.map"
+      BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
   endif()
 endfunction()
 

@@ -41,24 +41,51 @@ void Sleep(DWORD milliseconds);
 LONG InterlockedExchange(volatile LONG* target, LONG value);
 BOOL DisableThreadLibraryCalls(HMODULE module);
 
-// Module loading with Windows file-name rules: '\' separates like '/', each
-// path component is matched ignoring case (an exact match first).
+// Module loading with Windows file-name rules: '\' separates like '/', a
+// relative path is taken from the current folder and "." and ".." are
+// removed as written, and each path component is matched ignoring case (an
+// exact match first).  A bare file name is a loaded module of that name, else
+// a file in the program's folder, else in the current folder, else what the
+// system's own search finds.  Modules load with all symbols bound at once and
+// kept private to the module.  Each LoadLibraryA that succeeds takes one
+// reference that one FreeLibrary gives back; the last one unloads.
 HMODULE LoadLibraryA(LPCSTR path);
+// An entry point that the module itself exports (not one of the libraries it
+// uses); names are looked up by text only, ordinals answer null.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
-// Finds a loaded module by its base file name, ignoring case; null names the
-// main program.
+// Finds a loaded module by its file name as loaded (not the name it was
+// built under), ignoring case; a name with a folder must match the whole
+// path.  Takes no reference.  Null names the main program.
 HMODULE GetModuleHandleA(LPCSTR name);
-// Full path of a module (null: the main program); answers the length copied.
+// Full path of a module as it was loaded, with the names' case as on disk
+// (null: the main program).  Answers the length copied without the final
+// zero; a path that does not fit is cut, still terminated, and the answer is
+// then `size`.  Answers 0 on failure.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 
-// Threads: the start routine takes one argument; the stack size is rounded up
-// to the system minimum.  Answers a handle for WaitForSingleObject, or
-// (uintptr_t)-1 on failure.
+// Threads: the start routine takes one argument; a stack size of 0 gives the
+// default stack, any other is rounded up to the system minimum.  Answers a
+// handle for WaitForSingleObject, or (uintptr_t)-1 on failure.
+//
+// Handle lifetime: the handle needs no closing.  It is a serial number, not a
+// pointer, and stays meaningful while the module that started the thread
+// stays loaded (every module has its own copy of this layer, so a handle is
+// waited on in the module that got it): waiting on it
+// answers WAIT_OBJECT_0 once the thread has ended, also long after, and any
+// number of times.  The thread's resources are given back when a wait sees
+// it end, when a later _beginthread finds it ended, or when the module
+// unloads.  (On Windows the real handle is closed when the thread ends, so
+// there a wait must come before the thread can end; code meant for both
+// waits on a thread that it keeps from ending until the wait begins, or on
+// a flag it sets.)
 std::uintptr_t _beginthread(void (*start)(void*), unsigned stack_size, void* arg);
+// Ends the calling thread; destructors of the frames it leaves still run.
 void _endthread();
 // Waits for a thread started by _beginthread to end (WAIT_OBJECT_0) or for
-// the time-out (WAIT_TIMEOUT).
+// the time-out (WAIT_TIMEOUT); a value never handed out answers WAIT_FAILED.
+// When it answers WAIT_OBJECT_0 the thread has fully finished, so the module
+// that started it may be unloaded.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 char* _strlwr(char* text);
@@ -67,12 +94,19 @@ char* _strupr(char* text);
 
 namespace platform {
 
-// Wall-clock milliseconds as the C run-time clock() gives them on Windows.
+// Wall-clock milliseconds since the module was loaded, as the C run-time
+// clock() gives them on Windows (on Linux clock() is processor time).
 long wall_clock_ms();
 
 // Replaces the time source behind GetTickCount and wall_clock_ms in this
-// module, for tests; null restores the system clock.
+// module, for tests; null restores the system clock.  A test source's value
+// is what both answer.  (On Windows GetTickCount is the system's own, so
+// there only wall_clock_ms follows the test source.)  Safe to call while
+// other threads read the clock.
 using TickSource = DWORD (*)(void* ctx);
 void set_tick_source(TickSource source, void* ctx);
+
+// Why the last LoadLibraryA on this thread failed, for messages.
+const char* last_load_error();
 
 }  // namespace platform

@@ -1,0 +1,260 @@
+// Module loading with Windows file-name rules on top of the dynamic loader.
+// A module handle is the loader's own handle.  Paths are made absolute and
+// normalised as Windows does (lexically), then each component is looked up
+// on disk: the exact name first, else the one that differs only in case.
+#include "platform/win32.h"
+
+#if !defined(_WIN32)
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Why the last load on this thread failed.  A plain array: a thread-local
+// object with a destructor would keep this module loaded after FreeLibrary.
+thread_local char t_load_error[512];
+
+void set_load_error(const std::string& text) {
+  std::size_t length = text.size() < sizeof t_load_error - 1 ? text.size() : sizeof t_load_error - 1;
+  std::memcpy(t_load_error, text.data(), length);
+  t_load_error[length] = '\0';
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
+}
+
+std::string base_name(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// '\' becomes '/', as both separate path components on Windows.
+std::string forward_slashes(const char* path) {
+  std::string text(path);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
+std::string current_directory() {
+  std::vector<char> buffer(4096);
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+// An absolute path with "." and ".." and repeated separators removed.
+std::string absolute_path(const std::string& path) {
+  std::string full = !path.empty() && path[0] == '/' ? path : current_directory() + "/" + path;
+  std::vector<std::string> parts;
+  std::size_t pos = 0;
+  while (pos <= full.size()) {
+    std::size_t next = full.find('/', pos);
+    if (next == std::string::npos) next = full.size();
+    std::string part = full.substr(pos, next - pos);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    pos = next + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += "/" + part;
+  return result.empty() ? "/" : result;
+}
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of a folder whose name equals the given one but for case; the
+// first in byte order when several do, empty when none does.
+std::string entry_ignoring_case(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+  if (!dir) return {};
+  std::string best;
+  while (dirent* entry = readdir(dir)) {
+    std::string candidate = entry->d_name;
+    if (same_ignoring_case(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+  }
+  closedir(dir);
+  return best;
+}
+
+// The file on disk that an absolute, normalised path names on Windows.
+// Components that match nothing are kept as written.
+std::string resolve_case(const std::string& path) {
+  std::string resolved;
+  std::size_t pos = 1;
+  while (pos <= path.size()) {
+    std::size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    std::string part = path.substr(pos, next - pos);
+    pos = next + 1;
+    if (part.empty()) continue;
+    if (!exists(resolved + "/" + part)) {
+      std::string match = entry_ignoring_case(resolved, part);
+      if (match.empty()) return resolved + "/" + part + path.substr(next);
+      part = match;
+    }
+    resolved += "/" + part;
+  }
+  return resolved.empty() ? "/" : resolved;
+}
+
+std::string program_path() {
+  std::vector<char> buffer(4096);
+  ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return {};
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+struct ModuleSearch {
+  std::string wanted;  // base name, or whole normalised path when by_path
+  bool by_path = false;
+  int index = 0;
+  bool found = false;
+  bool main_program = false;
+  std::string path;
+};
+
+int match_module(dl_phdr_info* info, std::size_t, void* data) {
+  auto* search = static_cast<ModuleSearch*>(data);
+  bool main_program = search->index++ == 0;
+  std::string path = main_program ? program_path() : (info->dlpi_name ? info->dlpi_name : "");
+  if (path.empty()) return 0;
+  if (path[0] != '/') path = absolute_path(path);
+  if (!same_ignoring_case(search->by_path ? path : base_name(path), search->wanted)) return 0;
+  search->found = true;
+  search->main_program = main_program;
+  search->path = info->dlpi_name ? info->dlpi_name : "";
+  return 1;
+}
+
+// The handle of a loaded module by name, without taking a reference.
+HMODULE find_loaded(const std::string& name) {
+  ModuleSearch search;
+  search.by_path = name.find('/') != std::string::npos;
+  search.wanted = search.by_path ? absolute_path(name) : name;
+  dl_iterate_phdr(match_module, &search);
+  if (!search.found) return nullptr;
+  void* handle = search.main_program ? dlopen(nullptr, RTLD_NOW)
+                                     : dlopen(search.path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle;
+}
+
+HMODULE open_module(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* error = dlerror();
+    set_load_error(error ? error : "cannot load " + path);
+  }
+  return handle;
+}
+
+}  // namespace
+
+namespace platform {
+
+const char* last_load_error() { return t_load_error; }
+
+}  // namespace platform
+
+HMODULE LoadLibraryA(LPCSTR path) {
+  if (!path || !*path) {
+    set_load_error("no module name");
+    return nullptr;
+  }
+  std::string name = forward_slashes(path);
+  if (name.find('/') != std::string::npos) return open_module(resolve_case(absolute_path(name)));
+
+  // A bare name: a module of that name that is already loaded, else the
+  // program's folder, else the current folder, else the system's search.
+  if (HMODULE loaded = find_loaded(name)) {
+    link_map* map = nullptr;
+    if (dlinfo(loaded, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
+      if (void* handle = dlopen(map->l_name, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) return handle;
+  }
+  std::string program = program_path();
+  std::string folders[] = {program.substr(0, program.rfind('/') + 1), current_directory() + "/"};
+  for (const std::string& folder : folders) {
+    if (folder.empty() || folder == "/") continue;
+    std::string candidate = resolve_case(absolute_path(folder + name));
+    if (exists(candidate)) return open_module(candidate);
+  }
+  return open_module(name);
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
+  // Names below 0x10000 are ordinals on Windows; this loader has none.
+  if (reinterpret_cast<std::uintptr_t>(name) < 0x10000u) return nullptr;
+  void* self = module ? module : dlopen(nullptr, RTLD_NOW);
+  if (!module && self) dlclose(self);
+  if (!self) return nullptr;
+  dlerror();
+  void* symbol = dlsym(self, name);
+  if (!symbol) return nullptr;
+  // Only the module's own exports count, not those of the libraries it uses.
+  Dl_info info{};
+  link_map* owner = nullptr;
+  if (!dladdr1(symbol, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP)) return nullptr;
+  link_map* map = nullptr;
+  if (dlinfo(self, RTLD_DI_LINKMAP, &map) != 0 || owner != map) return nullptr;
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
+BOOL FreeLibrary(HMODULE module) { return module && dlclose(module) == 0 ? TRUE : FALSE; }
+
+HMODULE GetModuleHandleA(LPCSTR name) {
+  if (!name) {
+    void* handle = dlopen(nullptr, RTLD_NOW);
+    if (handle) dlclose(handle);
+    return handle;
+  }
+  return find_loaded(forward_slashes(name));
+}
+
+// Copies the module's full path; a path that does not fit is cut and still
+// terminated, and the answer is then the buffer size, as on Windows.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
+  if (!buffer || size == 0) return 0;
+  std::string path;
+  link_map* map = nullptr;
+  if (module && dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
+    path = map->l_name[0] == '/' ? map->l_name : absolute_path(map->l_name);
+  else if (!module || map)
+    path = program_path();
+  if (path.empty()) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  if (path.size() >= size) {
+    std::memcpy(buffer, path.data(), size - 1);
+    buffer[size - 1] = '\0';
+    return size;
+  }
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
+  return static_cast<DWORD>(path.size());
+}
+
+#endif
