@@ -148,6 +148,9 @@ int search_node(Engine& e, int alpha, int beta, int side, int depth, int ply, bo
   // 1-3: node count and time check, the ply limit, draws by repetition.
   if (count_node(e, true)) return 0;
   if (ply >= kMaxPly) return beta;
+  // The ply's list starts behind the parent's before anything below (the
+  // null move, internal deepening) opens a list of its own.
+  start_moves(t, ply);
   end_pv(t, ply);
   if (is_repetition(t, ply, side)) return draw_value(e, side);
 
