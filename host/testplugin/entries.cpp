@@ -1,0 +1,104 @@
+// The entry points of the test plug-in, with a two-entry parameter list.
+#include <cstring>
+
+#include "interface/entry_points.h"
+#include "testplugin.h"
+
+namespace testplugin {
+namespace {
+
+host::ParameterEntry g_entries[] = {
+    {40, 0, host::ParamCheckBox, 15, "Play last move", 4, 0, 0, 0, 1},
+    {40, 0, host::ParamInteger, 13, "Score offset", 4, 0, 0, -100, 100},
+};
+host::ParameterList g_list = {28, 0, 0, 0, 0, 2, g_entries};
+
+}  // namespace
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void apply_parameters() {
+  state().play_last = g_entries[0].current != 0;
+  state().score_offset = static_cast<int>(g_entries[1].current);
+}
+
+}  // namespace testplugin
+
+using testplugin::state;
+
+ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisplay* current,
+                          host::DepthDisplay* depth, host::NodesDisplay* nodes,
+                          host::MemoryDisplay* memory, int hash_kb, int, int) {
+  testplugin::State& s = state();
+  if (s.initialised.load() || s.busy.load() || s.mainline) return 1;
+  if (s.initialised.exchange(1)) return 1;
+  if (hash_kb <= 0) {
+    // No memory for its tables: the start-up fails.
+    s.initialised.store(0);
+    return 2;
+  }
+  s.mainline = mainline;
+  s.current = current;
+  s.depth = depth;
+  s.nodes = nodes;
+  s.memory = memory;
+  if (memory) memory->memory = hash_kb;
+  return 0;
+}
+
+ENG_API int ENG_CALL Eng2() {
+  testplugin::State& s = state();
+  if (!s.initialised.load()) return 0;
+  s.mainline = nullptr;
+  s.current = nullptr;
+  s.depth = nullptr;
+  s.nodes = nullptr;
+  s.memory = nullptr;
+  return s.initialised.exchange(0);
+}
+
+ENG_API void ENG_CALL Eng3() { state().stop.store(true, std::memory_order_relaxed); }
+ENG_API int ENG_CALL Eng4() { return state().busy.load(); }
+ENG_API int ENG_CALL Eng5() { return state().initialised.load(); }
+ENG_API const char* ENG_CALL Eng6() { return testplugin::Author; }
+ENG_API const char* ENG_CALL Eng7() { return testplugin::Name; }
+ENG_API int ENG_CALL Eng8() { return testplugin::Rating; }
+
+ENG_API int ENG_CALL Eng9(host::AnalyseRequest* request) {
+  if (!request) return 0;
+  return testplugin::search(*request);
+}
+
+ENG_API int ENG_CALL Eng10() {
+  state().ponder_hit.store(true, std::memory_order_relaxed);
+  return 1;
+}
+
+ENG_API void ENG_CALL Eng11() { state().next_best.fetch_add(1, std::memory_order_relaxed); }
+ENG_API int ENG_CALL Eng12(int) { return testplugin::Capability; }
+
+ENG_API host::ParameterList* ENG_CALL Eng13() {
+  using testplugin::g_list;
+  if (const host::MainlineDisplay* m = state().mainline) {
+    g_list.word8 = m->header.word8;
+    g_list.word12 = m->header.word12;
+    g_list.word16 = m->header.word16;
+  }
+  return &g_list;
+}
+
+ENG_API int ENG_CALL Eng14(host::ParameterList* list) {
+  using testplugin::g_entries;
+  using testplugin::g_list;
+  if (!list) return 0;
+  for (std::uint32_t i = 0; list->entries && i < list->entry_count && i < g_list.entry_count; ++i) {
+    const host::ParameterEntry& from = list->entries[i];
+    if (from.type != g_entries[i].type) continue;
+    g_entries[i].current = from.current;
+  }
+  for (host::ParameterEntry& e : g_entries) e.changed = e.current != e.default_value;
+  return static_cast<int>(40 * g_list.entry_count);
+}
