@@ -29,9 +29,15 @@ bool square_attacked_by(const Position& p, int square, int side) {
   const Tables& tb = tables;
   if (tb.pawn_attacks[opponent(side)][square] & p.pieces[side][kPawn]) return true;
   if (tb.knight_attacks[square] & p.pieces[side][kKnight]) return true;
+  // Sliders only when one stands on a line through the square at all.
   Bitboard own = p.men[side];
-  if (bishop_attacks(p, square) & p.bishops_queens & own) return true;
-  if (rook_attacks(p, square) & p.rooks_queens & own) return true;
+  Bitboard diagonal = p.bishops_queens & own;
+  if ((diagonal & (tb.diag45_attacks[square][0] | tb.diag315_attacks[square][0])) &&
+      (bishop_attacks(p, square) & diagonal))
+    return true;
+  Bitboard straight = p.rooks_queens & own;
+  if ((straight & (tb.rank_attacks[square][0] | tb.file_attacks[square][0])) && (rook_attacks(p, square) & straight))
+    return true;
   return (tb.king_attacks[square] & p.pieces[side][kKing]) != 0;
 }
 
@@ -49,9 +55,9 @@ void compute_position(Position& p, const PlyState& state) {
     Bitboard b = tb.set_mask[s];
     p.men[side] |= b;
     p.pieces[side][code] |= b;
-    p.rotated90 |= tb.rotated90_bit[s];
-    p.rotated45 |= tb.rotated45_bit[s];
-    p.rotated315 |= tb.rotated315_bit[s];
+    p.rotated90 |= tb.rotated_bit[s].r90;
+    p.rotated45 |= tb.rotated_bit[s].r45;
+    p.rotated315 |= tb.rotated_bit[s].r315;
     if (code == kRook || code == kQueen) p.rooks_queens |= b;
     if (code == kBishop || code == kQueen) p.bishops_queens |= b;
     p.key ^= tb.piece_key[side][code][s];
@@ -378,7 +384,10 @@ bool is_repetition(Tree& t, int ply, int side) {
   const Key* keys = t.repetition[side].keys;
   t.repetition[side].keys[slot] = t.key;
   if (st.reversible <= 1) return false;
-  for (int i = slot - 1, n = st.reversible / 2; n > 0 && i >= 0; --i, --n)
+  // The list of the side to move at the root holds the root twice (its game
+  // entry and its search entry), so one entry more is looked at: positions
+  // from before the last irreversible move can never be equal.
+  for (int i = slot - 1, n = st.reversible / 2 + 1; n > 0 && i >= 0; --i, --n)
     if (keys[i] == t.key) return true;
   return false;
 }

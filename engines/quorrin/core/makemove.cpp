@@ -23,10 +23,19 @@ void clear_corner_right(Tree& t, PlyState& next, Key& key, int side, int square)
 
 // Toggles the occupancy of a square in the three rotated boards.
 inline void toggle_rotated(Tree& t, int s) {
-  const Tables& tb = tables;
-  t.rotated90 ^= tb.rotated90_bit[s];
-  t.rotated45 ^= tb.rotated45_bit[s];
-  t.rotated315 ^= tb.rotated315_bit[s];
+  const Tables::RotatedBits& r = tables.rotated_bit[s];
+  t.rotated90 ^= r.r90;
+  t.rotated45 ^= r.r45;
+  t.rotated315 ^= r.r315;
+}
+
+// The same for two squares at once.
+inline void toggle_rotated(Tree& t, int a, int b) {
+  const Tables::RotatedBits& x = tables.rotated_bit[a];
+  const Tables::RotatedBits& y = tables.rotated_bit[b];
+  t.rotated90 ^= x.r90 ^ y.r90;
+  t.rotated45 ^= x.r45 ^ y.r45;
+  t.rotated315 ^= x.r315 ^ y.r315;
 }
 
 inline void toggle_sliders(Tree& t, int code, Bitboard b) {
@@ -68,13 +77,12 @@ void make(Tree& t, int ply, Move m) {
   if (next.reversible < kMaxReversible) ++next.reversible;
 
   t.men[Side] ^= from_bit | to_bit;
-  toggle_rotated(t, from);
   if (captured) {
     int at = to;
+    toggle_rotated(t, from);
     if (t.board[to] == 0) {  // en passant: the pawn behind the target goes
       at = to - up;
-      toggle_rotated(t, at);
-      toggle_rotated(t, to);
+      toggle_rotated(t, at, to);
       t.board[at] = 0;
     }
     const Bitboard at_bit = tb.set_mask[at];
@@ -88,7 +96,7 @@ void make(Tree& t, int ply, Move m) {
     next.reversible = 0;
     clear_corner_right(t, next, key, other, to);
   } else {
-    toggle_rotated(t, to);
+    toggle_rotated(t, from, to);
   }
 
   t.board[from] = 0;
@@ -135,8 +143,7 @@ void make(Tree& t, int ply, Move m) {
           t.men[Side] ^= rook_bits;
           t.pieces[Side][kRook] ^= rook_bits;
           t.rooks_queens ^= rook_bits;
-          toggle_rotated(t, rook_from);
-          toggle_rotated(t, rook_to);
+          toggle_rotated(t, rook_from, rook_to);
           key ^= tb.piece_key[Side][kRook][rook_from] ^ tb.piece_key[Side][kRook][rook_to];
           t.board[rook_from] = 0;
           t.board[rook_to] = static_cast<std::int8_t>(sign * kRook);
@@ -172,7 +179,6 @@ void unmake(Tree& t, int ply, Move m) {
   t.key = t.key_before[ply];
   t.pawn_key = t.pawn_key_before[ply];
   t.men[Side] ^= from_bit | to_bit;
-  toggle_rotated(t, from);
   t.board[from] = static_cast<std::int8_t>(sign * piece);
 
   switch (piece) {
@@ -197,8 +203,7 @@ void unmake(Tree& t, int ply, Move m) {
         t.men[Side] ^= rook_bits;
         t.pieces[Side][kRook] ^= rook_bits;
         t.rooks_queens ^= rook_bits;
-        toggle_rotated(t, rook_from);
-        toggle_rotated(t, rook_to);
+        toggle_rotated(t, rook_from, rook_to);
         t.board[rook_to] = 0;
         t.board[rook_from] = static_cast<std::int8_t>(sign * kRook);
       }
@@ -211,10 +216,10 @@ void unmake(Tree& t, int ply, Move m) {
 
   if (captured) {
     int at = to;
+    toggle_rotated(t, from);
     if (piece == kPawn && captured == kPawn && t.state[ply].ep == to && to != 0) {
       at = to - up;
-      toggle_rotated(t, at);
-      toggle_rotated(t, to);
+      toggle_rotated(t, at, to);
       t.board[to] = 0;
     }
     const Bitboard at_bit = tb.set_mask[at];
@@ -225,7 +230,7 @@ void unmake(Tree& t, int ply, Move m) {
     ++t.men_total;
     t.board[at] = static_cast<std::int8_t>(-sign * captured);
   } else {
-    toggle_rotated(t, to);
+    toggle_rotated(t, from, to);
     t.board[to] = 0;
   }
 }

@@ -113,12 +113,6 @@ Move* noncaptures(const Tree& t, int ply, Move* out) {
   return out;
 }
 
-int direction_index(int step) {
-  for (int k = 0; k < 8; ++k)
-    if (kDirections[k] == step) return k;
-  return -1;
-}
-
 // Men of the side that stand alone between their king and an enemy slider.
 Bitboard pinned_men(const Tree& t, int side) {
   const Tables& tb = tables;
@@ -146,8 +140,7 @@ bool slider_reaches(const Tree& t, int square, int side_attacking, Bitboard occu
     if (!hits) continue;
     int s = kDirections[k] > 0 ? first_one(hits) : last_one(hits);
     if (removed & tb.set_mask[s]) continue;
-    Bitboard kind = (kDirections[k] == 1 || kDirections[k] == -1 || kDirections[k] == 8 || kDirections[k] == -8)
-                        ? t.rooks_queens : t.bishops_queens;
+    Bitboard kind = is_straight(kDirections[k]) ? t.rooks_queens : t.bishops_queens;
     if (kind & t.men[side_attacking] & tb.set_mask[s]) return true;
   }
   return false;
@@ -276,6 +269,23 @@ bool move_is_valid(const Tree& t, int ply, int side, Move m) {
     return false;
   }
   return (piece_attacks(t, piece, from, side) & tb.set_mask[to]) != 0;
+}
+
+bool king_attacked_after_move(const Tree& t, int ply, int side, Move m) {
+  const Tables& tb = tables;
+  const int from = move_from(m);
+  const bool en_passant = move_piece(m) == kPawn && move_captured(m) && t.state[ply].ep == move_to(m) &&
+                          t.state[ply].ep != 0;
+  if (move_piece(m) == kKing || en_passant) return in_check(t, side);
+  // Only a line from the king through the vacated square can have opened.
+  const int king = t.king_square[side];
+  const int step = tb.direction[king][from];
+  if (step == 0) return false;
+  const Bitboard hits = tb.ray[direction_index(step)][king] & t.occupied();
+  if (!hits) return false;
+  const int s = step > 0 ? first_one(hits) : last_one(hits);
+  const Bitboard sliders = (is_straight(step) ? t.rooks_queens : t.bishops_queens) & t.men[opponent(side)];
+  return (sliders & tb.set_mask[s]) != 0;
 }
 
 bool pv_move_is_legal(Tree& t, int ply, int side, Move m) {

@@ -16,6 +16,9 @@ Move* generate_evasions(const Tree& t, int ply, int side, Move* out);
 // Whether the move word can be played here (a generated pseudo-legal move);
 // does not test whether it leaves the own king in check.
 bool move_is_valid(const Tree& t, int ply, int side, Move m);
+// After make_move(ply, m, side) by a side that was not in check: whether
+// its king is now attacked (the answer of in_check, found faster).
+bool king_attacked_after_move(const Tree& t, int ply, int side, Move m);
 // Whether the move is a legal move of the position (generates, makes, tests).
 bool pv_move_is_legal(Tree& t, int ply, int side, Move m);
 // The squares strictly between two squares on a line in the direction.

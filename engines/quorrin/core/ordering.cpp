@@ -46,14 +46,12 @@ int capture_key(const Position& p, Move m, int side, bool& good) {
 
 Bitboard add_xray(const Position& p, Bitboard attackers, int square, int direction) {
   const Tables& tb = tables;
-  int k = 0;
-  while (k < 8 && kDirections[k] != direction) ++k;
-  if (k == 8) return attackers;
+  const int k = direction_index(direction);
+  if (k < 0) return attackers;
   Bitboard beyond = tb.ray[k][square] & p.occupied();
   if (!beyond) return attackers;
   int s = direction > 0 ? first_one(beyond) : last_one(beyond);
-  bool straight = direction == 1 || direction == -1 || direction == 8 || direction == -8;
-  Bitboard kind = straight ? p.rooks_queens : p.bishops_queens;
+  Bitboard kind = is_straight(direction) ? p.rooks_queens : p.bishops_queens;
   return attackers | (kind & tb.set_mask[s]);
 }
 

@@ -21,7 +21,7 @@ std::uint64_t perft(Tree& t, int ply, int side, int depth) {
   std::uint64_t count = 0;
   for (Move* m = begin; m != end; ++m) {
     make_move(t, ply, *m, side);
-    if (check || !in_check(t, side)) count += depth == 1 ? 1 : perft(t, ply + 1, opponent(side), depth - 1);
+    if (check || !king_attacked_after_move(t, ply, side, *m)) count += depth == 1 ? 1 : perft(t, ply + 1, opponent(side), depth - 1);
     unmake_move(t, ply, *m, side);
   }
   return count;

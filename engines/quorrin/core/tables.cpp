@@ -57,14 +57,15 @@ Bitboard bit(int s) { return Bitboard(1) << (63 - s); }
 
 // Fills the attack table, the shift and the mask of every square of one
 // line whose squares occupy the rotated board from index `start` on.
-void build_line(const int* squares, int length, int start, Bitboard (*attacks)[256],
-                std::uint8_t* shift, std::uint8_t* mask, std::uint8_t* lengths, Bitboard* rotated_bit) {
+void build_line(const int* squares, int length, int start, Bitboard (*attacks)[256], std::uint8_t* shift,
+                std::uint8_t* mask, std::uint8_t* lengths, Tables::RotatedBits* rotated_bit,
+                Bitboard Tables::RotatedBits::*board) {
   for (int i = 0; i < length; ++i) {
     int s = squares[i];
     shift[s] = static_cast<std::uint8_t>(64 - start - length);
     if (mask) mask[s] = static_cast<std::uint8_t>((1 << length) - 1);
     if (lengths) lengths[s] = static_cast<std::uint8_t>(length);
-    if (rotated_bit) rotated_bit[s] = bit(start + i);
+    if (rotated_bit) rotated_bit[s].*board = bit(start + i);
     for (int state = 0; state < 256; ++state) {
       // Position j of the line is bit length - 1 - j of the state.
       auto occupied = [&](int j) { return (state >> (length - 1 - j)) & 1; };
@@ -129,8 +130,8 @@ Tables::Tables() {
       rank[j] = square_of(j, i);
       file[j] = square_of(i, j);
     }
-    build_line(rank, 8, 8 * i, rank_attacks, rank_shift, nullptr, nullptr, nullptr);
-    build_line(file, 8, 8 * i, file_attacks, file_shift, nullptr, nullptr, rotated90_bit);
+    build_line(rank, 8, 8 * i, rank_attacks, rank_shift, nullptr, nullptr, nullptr, nullptr);
+    build_line(file, 8, 8 * i, file_attacks, file_shift, nullptr, nullptr, rotated_bit, &RotatedBits::r90);
   }
   int start45 = 0, start315 = 0;
   for (int d = 0; d < 15; ++d) {
@@ -141,10 +142,10 @@ Tables::Tables() {
       int f315 = d - r;     // d = f + r
       if (f315 >= 0 && f315 < 8) diag315[n315++] = square_of(f315, r);
     }
-    build_line(diag45, n45, start45, diag45_attacks, diag45_shift, diag45_mask, diag45_length,
-               rotated45_bit);
-    build_line(diag315, n315, start315, diag315_attacks, diag315_shift, diag315_mask,
-               diag315_length, rotated315_bit);
+    build_line(diag45, n45, start45, diag45_attacks, diag45_shift, diag45_mask, diag45_length, rotated_bit,
+               &RotatedBits::r45);
+    build_line(diag315, n315, start315, diag315_attacks, diag315_shift, diag315_mask, diag315_length,
+               rotated_bit, &RotatedBits::r315);
     start45 += n45;
     start315 += n315;
   }
@@ -167,6 +168,8 @@ Tables::Tables() {
         passed |= bit(b);
       }
     }
+    lines_from[a] = 0;
+    for (int k = 0; k < 8; ++k) lines_from[a] |= ray[k][a];
   }
 
   // Byte scans.

@@ -12,6 +12,13 @@ namespace quorrin::inline QUORRIN_NS {
 
 // Directions as square steps; index order of Tables::ray.
 constexpr int kDirections[8] = {1, -1, 8, -8, 9, -9, 7, -7};
+// Index in kDirections of a step (-9..9), -1 for a step that is none.
+constexpr int direction_index(int step) {
+  for (int k = 0; k < 8; ++k)
+    if (kDirections[k] == step) return k;
+  return -1;
+}
+constexpr bool is_straight(int step) { return step == 1 || step == -1 || step == 8 || step == -8; }
 
 struct Tables {
   Tables();  // builds everything
@@ -42,14 +49,15 @@ struct Tables {
   std::uint8_t diag315_mask[64];
   std::uint8_t diag315_length[64];
   // Each square's bit in the three rotated boards.
-  Bitboard rotated90_bit[64];
-  Bitboard rotated45_bit[64];
-  Bitboard rotated315_bit[64];
+  struct RotatedBits {
+    Bitboard r90, r45, r315;
+  } rotated_bit[64];
 
   Bitboard file_mask[8];
   Bitboard rank_mask[8];
   Bitboard between[64][64];  // squares strictly between two squares on a line, else 0
   Bitboard ray[8][64];       // by direction index (kDirections) and square, the square excluded
+  Bitboard lines_from[64];   // every square on a rank, file or diagonal through the square
   std::int8_t direction[64][64];  // the step from one square towards another on a line, else 0
 
   // Bit scans of a byte: index of the most significant set bit counted from
@@ -70,21 +78,30 @@ extern const Tables tables;
 
 // Bit routines.  first_one / last_one: the lowest / highest square number of
 // a set bit, 64 for an empty value.
+// The scans work on 32-bit halves, which a 32-bit build does in registers.
 inline Bitboard square_bit(int s) { return Bitboard(1) << (63 - s); }
-inline int first_one(Bitboard b) { return std::countl_zero(b); }
-inline int last_one(Bitboard b) { return b ? 63 - std::countr_zero(b) : 64; }
-inline int population_count(Bitboard b) { return std::popcount(b); }
+inline int first_one(Bitboard b) {
+  const auto high = static_cast<std::uint32_t>(b >> 32), low = static_cast<std::uint32_t>(b);
+  return high ? std::countl_zero(high) : low ? 32 + std::countl_zero(low) : 64;
+}
+inline int last_one(Bitboard b) {
+  const auto high = static_cast<std::uint32_t>(b >> 32), low = static_cast<std::uint32_t>(b);
+  return low ? 63 - std::countr_zero(low) : high ? 31 - std::countr_zero(high) : 64;
+}
+inline int population_count(Bitboard b) {
+  return std::popcount(static_cast<std::uint32_t>(b >> 32)) + std::popcount(static_cast<std::uint32_t>(b));
+}
 
 // Takes the square nearest the given side's opponent: for white the highest
 // square, for black the lowest (the order in which the generators scan).
 template <int Side>
 inline int pop_square(Bitboard& b) {
   if constexpr (Side == kWhite) {
-    int s = 63 - std::countr_zero(b);
+    int s = last_one(b);
     b &= b - 1;
     return s;
   } else {
-    int s = std::countl_zero(b);
+    int s = first_one(b);
     b ^= Bitboard(1) << (63 - s);
     return s;
   }

@@ -43,7 +43,7 @@ void check_file(const char* name, std::uint64_t budget, std::size_t expected_pos
   auto cases = read_epd(name);
   ASSERT_EQ(cases.size(), expected_positions) << name;
   for (const EpdCase& c : cases) {
-    Setup s = setup(c.fen.c_str());
+    Loaded s = setup(c.fen.c_str());
     for (std::size_t d = 1; d <= c.counts.size() && c.counts[d - 1] <= budget; ++d)
       EXPECT_EQ(perft(s.t(), 1, s.side, static_cast<int>(d)), c.counts[d - 1]) << c.fen << " depth " << d;
   }

@@ -17,14 +17,14 @@ inline constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNB
 inline constexpr const char* kKiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
 // A tree set up from FEN (the test fails when it is refused); state at ply 1.
-struct Setup {
+struct Loaded {
   std::unique_ptr<Tree> tree = std::make_unique<Tree>();
   int side = kWhite;
   Tree& t() { return *tree; }
 };
 
-inline Setup setup(const char* fen) {
-  Setup s;
+inline Loaded setup(const char* fen) {
+  Loaded s;
   char error[256] = "";
   EXPECT_TRUE(load_fen(*s.tree, fen, s.side, error, sizeof error)) << error;
   return s;
