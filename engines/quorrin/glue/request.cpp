@@ -72,10 +72,17 @@ int en_passant_square(const std::int8_t* board, int side_to_move, std::uint8_t e
   return passed;
 }
 
-// Steps shared by both set-ups: bitboards, keys and counters from the board,
-// empty tables, move number 1 and the repetition lists holding the position.
-void finish_setup(Engine& e) {
+// Steps shared by both set-ups: the side to move and the phase (the start
+// position opens the game, a board is taken for a middlegame), bitboards,
+// keys and counters from the board, empty tables, move number 1 and the
+// repetition lists holding the position.
+void finish_setup(Engine& e, int side, bool opening) {
   Tree& t = *e.tree;
+  e.glue.side_to_move = side;
+  e.eval.opening = opening ? 1 : 0;
+  e.eval.middlegame = opening ? 0 : 1;
+  e.eval.endgame = 0;
+  e.eval.lazy_margin = InitialLazyMargin;
   board_to_bitboards(t, 0);
   clear_hash(t.hash);
   e.glue.move_number = 1;
@@ -90,12 +97,7 @@ void set_initial_position(Engine& e) {
   Tree& t = *e.tree;
   std::memcpy(t.board, kStartBoard, sizeof t.board);
   t.state[0] = PlyState{0, {kCastleShort | kCastleLong, kCastleShort | kCastleLong}, 0};
-  e.glue.side_to_move = kWhite;
-  e.eval.opening = 1;
-  e.eval.middlegame = 0;
-  e.eval.endgame = 0;
-  e.eval.lazy_margin = InitialLazyMargin;
-  finish_setup(e);
+  finish_setup(e, kWhite, true);
 }
 
 bool set_position(Engine& e, const std::uint8_t host_board[64], std::uint8_t side_byte,
@@ -112,12 +114,7 @@ bool set_position(Engine& e, const std::uint8_t host_board[64], std::uint8_t sid
   st.castling[kBlack] = static_cast<std::int8_t>(castling_state(board, kBlack, rights));
   st.ep = static_cast<std::uint8_t>(en_passant_square(board, side, ep_file));
   t.state[0] = st;
-  e.glue.side_to_move = side;
-  e.eval.opening = 0;
-  e.eval.middlegame = 1;
-  e.eval.endgame = 0;
-  e.eval.lazy_margin = InitialLazyMargin;
-  finish_setup(e);
+  finish_setup(e, side, false);
   return true;
 }
 

@@ -59,6 +59,15 @@ class SearchTest : public PluginTest {
     PluginTest::SetUp();
     ASSERT_EQ(start(), 0);
   }
+  // The score and kind of the last best line, and its length.
+  void expect_answer(int kind, int score, int min_length = 0, int max_length = 64) {
+    const Report* last = last_mainline();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mainline.score_kind, kind);
+    EXPECT_EQ(last->mainline.score, score);
+    EXPECT_GE(last->mainline.pv_length, min_length);
+    EXPECT_LE(last->mainline.pv_length, max_length);
+  }
   // Every line of every 340 report is a sequence of legal moves from the root.
   void expect_legal_lines(const char* fen, const char* moves) {
     hostchess::Game game;
@@ -102,11 +111,8 @@ TEST_F(SearchTest, KnownMatesAreReportedWithTheirDistance) {
     ASSERT_TRUE(is_mate_in(c.fen, c.n)) << c.fen;
     reports.clear();
     search(c.fen, "", depth_settings(2 * c.n + 1));
-    const Report* last = last_mainline();
-    ASSERT_NE(last, nullptr) << c.fen;
-    EXPECT_EQ(last->mainline.score_kind, host::ScoreMate) << c.fen;
-    EXPECT_EQ(last->mainline.score, c.n) << c.fen;
-    EXPECT_GE(last->mainline.pv_length, 2 * c.n - 1) << c.fen;
+    SCOPED_TRACE(c.fen);
+    expect_answer(host::ScoreMate, c.n, 2 * c.n - 1);
     expect_legal_lines(c.fen, "");
   }
 }
@@ -115,28 +121,18 @@ TEST_F(SearchTest, BeingMatedIsANegativeDistance) {
   // Black's only move Kb8 allows Rh8 mate.
   const char* fen = "k7/8/1K6/8/8/8/8/7R b - - 0 1";
   search(fen, "", depth_settings(4));
-  const Report* last = last_mainline();
-  ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->mainline.score_kind, host::ScoreMate);
-  EXPECT_EQ(last->mainline.score, -1);
+  expect_answer(host::ScoreMate, -1, 2);
 }
 
 TEST_F(SearchTest, CheckmateAndStalemateAtTheRootGiveAnEmptyLine) {
   search("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "", depth_settings(4));
-  const Report* mated = last_mainline();
-  ASSERT_NE(mated, nullptr);
-  EXPECT_EQ(mated->mainline.pv_length, 0);
-  EXPECT_EQ(mated->mainline.score_kind, host::ScoreMate);
-  EXPECT_EQ(mated->mainline.score, 0);
+  expect_answer(host::ScoreMate, 0, 0, 0);
   EXPECT_EQ(count(host::ReportDepth), 0);
 
   reports.clear();
   search("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "", depth_settings(4));
-  const Report* stalemate = last_mainline();
-  ASSERT_NE(stalemate, nullptr);
-  EXPECT_EQ(stalemate->mainline.pv_length, 0);
-  EXPECT_EQ(stalemate->mainline.score_kind, host::ScoreCentipawns);
-  EXPECT_EQ(stalemate->mainline.score, -66);  // a draw early in the game costs the searching side
+  // A draw early in the game costs the searching side 66.
+  expect_answer(host::ScoreCentipawns, -66, 0, 0);
 }
 
 TEST_F(SearchTest, RepetitionOfAGamePositionIsADraw) {
@@ -144,16 +140,11 @@ TEST_F(SearchTest, RepetitionOfAGamePositionIsADraw) {
   // white mates at once; without the repetition black would be mated.
   const char* fen = "8/5K1k/8/6Q1/8/8/8/8 w - - 0 1";
   search(fen, "g5g4 h7h8 g4g5", depth_settings(4));
-  const Report* last = last_mainline();
-  ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->mainline.score_kind, host::ScoreCentipawns);
-  EXPECT_EQ(last->mainline.score, -66);
+  expect_answer(host::ScoreCentipawns, -66, 1);
   // Without the game moves the same position is lost.
   reports.clear();
   search("7k/5K2/8/6Q1/8/8/8/8 b - - 0 1", "", depth_settings(4));
-  ASSERT_NE(last_mainline(), nullptr);
-  EXPECT_EQ(last_mainline()->mainline.score_kind, host::ScoreMate);
-  EXPECT_EQ(last_mainline()->mainline.score, -1);
+  expect_answer(host::ScoreMate, -1, 2);
 }
 
 TEST_F(SearchTest, FiftyReversibleMovesDraw) {
@@ -165,10 +156,7 @@ TEST_F(SearchTest, FiftyReversibleMovesDraw) {
     quorrin::engine().tree->state[1].reversible = 99;
   };
   search("7k/5K2/8/6Q1/8/8/8/8 b - - 0 1", "", depth_settings(4));
-  const Report* last = last_mainline();
-  ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->mainline.score_kind, host::ScoreCentipawns);
-  EXPECT_EQ(last->mainline.score, -66);
+  expect_answer(host::ScoreCentipawns, -66, 1);
 }
 
 TEST_F(SearchTest, TimeCheckStopsPastTheHardLimitFromIterationThree) {
