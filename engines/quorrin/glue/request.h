@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "core/types.h"
+#include "eval/eval_constants.h"
 #include "interface/host_records.h"
 
 namespace quorrin::inline QUORRIN_NS {
 
 struct Engine;
 
-constexpr int InitialLazyMargin = 60;
+constexpr int InitialLazyMargin = kLazyMarginSetUp;
 
 // The standard initial position, white to move.
 void set_initial_position(Engine& e);
