@@ -12,6 +12,7 @@
 #include "glue/engine_link.h"
 #include "plugin_fixture.h"
 #include "search/engine.h"
+#include "search/root.h"
 
 namespace {
 
@@ -271,4 +272,26 @@ TEST_F(SearchTest, ContemptChangesTheDrawAndTheZeroScore) {
   EXPECT_EQ(last_mainline()->mainline.score, -116);
   EXPECT_EQ(quorrin::glue().contempt, -50);
   EXPECT_EQ(quorrin::score_to_host(-50, quorrin::glue().contempt).value, 0);
+}
+
+TEST_F(SearchTest, TimeCheckIntervalNeverReachesZero) {
+  quorrin::Engine& e = quorrin::engine();
+  e.tree->stats.nodes = 6000;
+  e.search.nodes_per_second = 5;  // a speed estimate below ten nodes a second
+  quorrin::set_check_interval(e);
+  EXPECT_EQ(e.search.check_interval, 1u);
+  EXPECT_EQ(e.search.countdown, 1u);
+  // Beyond 32 bits of nodes the estimate and the interval stay right.
+  e.search.nodes_per_second = std::uint64_t{30000000} * 1000;
+  quorrin::set_check_interval(e);
+  EXPECT_EQ(e.search.check_interval, std::uint64_t{3000000} * 1000);
+}
+
+TEST_F(SearchTest, NodeCountsBeyondThirtyTwoBitsReachTheHost) {
+  depth.depth = 6;  // node reports are sent from depth 6 on
+  quorrin::report_nodes(quorrin::glue(), (std::uint64_t{5} << 32) | 77);
+  ASSERT_EQ(count(host::ReportNodes), 1);
+  EXPECT_EQ(reports.back().nodes.nodes_low, 77u);
+  EXPECT_EQ(reports.back().nodes.nodes_high, 5u);
+  EXPECT_EQ(reports.back().nodes.zero, 0);
 }
