@@ -11,6 +11,16 @@ using quorrin::kVersion;
 namespace {
 constexpr const char* kStart = nullptr;
 constexpr const char* kMiddle = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+
+// A pondering request whose clock, once the ponder hit comes, holds the
+// given seconds for one move.
+hostchess::SearchSettings ponder_settings(int seconds) {
+  hostchess::SearchSettings s;
+  s.ponder = host::PonderPermanentBrain;
+  s.remaining_seconds = seconds;
+  s.moves_to_go = 1;
+  return s;
+}
 }  // namespace
 
 TEST_F(PluginTest, IdentityAnswersAtAnyTime) {
@@ -120,10 +130,7 @@ TEST_F(PluginTest, NothingAfterAStopFromAReport) {
 TEST_F(PluginTest, PonderHitInsideNewAnalysisMakesTheSearchTimed) {
   ASSERT_EQ(start(), 0);
   use_test_clock(20);
-  hostchess::SearchSettings s;
-  s.ponder = host::PonderPermanentBrain;
-  s.remaining_seconds = 2;
-  s.moves_to_go = 1;
+  const hostchess::SearchSettings s = ponder_settings(2);
   on_report = [](const Report& r) {
     if (r.code == host::ReportNewAnalysis) Eng10();
   };
@@ -134,10 +141,7 @@ TEST_F(PluginTest, PonderHitInsideNewAnalysisMakesTheSearchTimed) {
 TEST_F(PluginTest, PonderingRunsUntilPonderHit) {
   ASSERT_EQ(start(), 0);
   use_test_clock(100);
-  hostchess::SearchSettings s;
-  s.ponder = host::PonderPermanentBrain;
-  s.remaining_seconds = 1;
-  s.moves_to_go = 1;
+  const hostchess::SearchSettings s = ponder_settings(1);
   int depths = 0;
   DWORD hit_at = 0;
   on_report = [&](const Report& r) {
