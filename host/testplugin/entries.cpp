@@ -1,17 +1,17 @@
 // The entry points of the test plug-in, with a two-entry parameter list.
-#include <cstring>
-
 #include "interface/entry_points.h"
+#include "interface/parameters.h"
 #include "testplugin.h"
 
 namespace testplugin {
 namespace {
 
 host::ParameterEntry g_entries[] = {
-    {40, 0, host::ParamCheckBox, 15, "Play last move", 4, 0, 0, 0, 1},
-    {40, 0, host::ParamInteger, 13, "Score offset", 4, 0, 0, -100, 100},
+    host::check_box_parameter("Play last move", 0),
+    host::integer_parameter("Score offset", 0, -100, 100),
 };
-host::ParameterList g_list = {28, 0, 0, 0, 0, 2, g_entries};
+host::ParameterList g_list = host::make_parameter_list(g_entries);
+std::int32_t g_list_changed = 0;
 
 }  // namespace
 
@@ -81,24 +81,9 @@ ENG_API void ENG_CALL Eng11() { state().next_best.fetch_add(1, std::memory_order
 ENG_API int ENG_CALL Eng12(int) { return testplugin::Capability; }
 
 ENG_API host::ParameterList* ENG_CALL Eng13() {
-  using testplugin::g_list;
-  if (const host::MainlineDisplay* m = state().mainline) {
-    g_list.word8 = m->header.word8;
-    g_list.word12 = m->header.word12;
-    g_list.word16 = m->header.word16;
-  }
-  return &g_list;
+  return host::eng13_parameter_list(testplugin::g_list, state().mainline);
 }
 
 ENG_API int ENG_CALL Eng14(host::ParameterList* list) {
-  using testplugin::g_entries;
-  using testplugin::g_list;
-  if (!list) return 0;
-  for (std::uint32_t i = 0; list->entries && i < list->entry_count && i < g_list.entry_count; ++i) {
-    const host::ParameterEntry& from = list->entries[i];
-    if (from.type != g_entries[i].type) continue;
-    g_entries[i].current = from.current;
-  }
-  for (host::ParameterEntry& e : g_entries) e.changed = e.current != e.default_value;
-  return static_cast<int>(40 * g_list.entry_count);
+  return host::eng14_parameter_list(testplugin::g_list, list, testplugin::g_list_changed);
 }

@@ -1,28 +1,24 @@
 // The test plug-in's "search": iterations that report depth, a few root
 // moves, a node count and the chosen line, until the depth limit, a stop or
 // (for unlimited searches) forever.
-#include <cstring>
 #include <string>
 
 #include "hostchess/movegen.h"
 #include "hostchess/request.h"
+#include "interface/report.h"
 #include "platform/win32.h"
 #include "testplugin.h"
 
 namespace testplugin {
 namespace {
 
-// Sends a report with the record's header words.
-template <typename Record>
-void send(int code, Record* record) {
-  if (record) Func3(code, record->header.word16, record->header.word8, record);
-}
-
 bool stopped() { return state().stop.load(std::memory_order_relaxed); }
 
 host::HostMove reported(const hostchess::Move& m) { return {m.from, m.to, 0, m.promotion}; }
 
-std::int32_t elapsed_seconds(DWORD start) { return static_cast<std::int32_t>((GetTickCount() - start + 500) / 1000); }
+std::int32_t elapsed_seconds(DWORD start) {
+  return static_cast<std::int32_t>(host::elapsed_seconds(GetTickCount(), start));
+}
 
 // The answer when there is no legal move: an empty line, mated or drawn.
 void report_no_move(const hostchess::Position& pos, DWORD start) {
@@ -35,7 +31,7 @@ void report_no_move(const hostchess::Position& pos, DWORD start) {
   m->score = 0;
   m->score_kind = mated ? host::ScoreMate : host::ScoreCentipawns;
   m->seconds = elapsed_seconds(start);
-  send(host::ReportMainline, m);
+  host::send_report(host::ReportMainline, m);
 }
 
 // One iteration's main-line report: a single line, a line table or (mode
@@ -60,7 +56,7 @@ void report_iteration(const hostchess::Position& pos, const hostchess::MoveList&
     m->nodes_low = static_cast<std::uint32_t>(nodes);
     m->nodes_high = static_cast<std::uint32_t>(nodes >> 32);
     m->seconds = seconds;
-    send(host::ReportMainline, m);
+    host::send_report(host::ReportMainline, m);
     return;
   }
   // The chosen move and the first legal reply make the principal variation.
@@ -91,7 +87,7 @@ void report_iteration(const hostchess::Position& pos, const hostchess::MoveList&
       m->line_seconds[i] = seconds;
     }
   }
-  send(host::ReportMainline, m);
+  host::send_report(host::ReportMainline, m);
 }
 
 }  // namespace
@@ -106,7 +102,7 @@ int search(const host::AnalyseRequest& request) {
   hostchess::Game game;
   std::string error;
   bool readable = hostchess::read_request(request, game, error);
-  send(host::ReportNewAnalysis, s.mainline);
+  host::send_report(host::ReportNewAnalysis, s.mainline);
   s.busy.store(1);
   DWORD start = GetTickCount();
   if (!readable) {
@@ -134,21 +130,21 @@ int search(const host::AnalyseRequest& request) {
       s.depth->depth = static_cast<std::int16_t>(depth < 0x7fff ? depth : 0x7fff);
       s.depth->sel_depth = 0;
     }
-    if (!stopped()) send(host::ReportDepth, s.depth);
+    if (!stopped()) host::send_report(host::ReportDepth, s.depth);
     int first = s.play_last ? moves.count - 1 : 0;
     int best = (first + s.next_best.load(std::memory_order_relaxed)) % moves.count;
     for (int i = 0; i < moves.count && i < ReportedRootMoves && !stopped() && s.current; ++i) {
       s.current->number = static_cast<std::int16_t>(i + 1);
       s.current->count = static_cast<std::int16_t>(moves.count);
       s.current->move = reported(moves.moves[(best + i) % moves.count]);
-      send(host::ReportCurrentMove, s.current);
+      host::send_report(host::ReportCurrentMove, s.current);
     }
     nodes += static_cast<std::uint64_t>(moves.count) * static_cast<std::uint64_t>(depth);
     if (!stopped() && s.nodes) {
       s.nodes->nodes_low = static_cast<std::uint32_t>(nodes);
       s.nodes->nodes_high = static_cast<std::uint32_t>(nodes >> 32);
       s.nodes->zero = 0;
-      send(host::ReportNodes, s.nodes);
+      host::send_report(host::ReportNodes, s.nodes);
     }
     report_iteration(pos, moves, best, depth, nodes, request, start);
     if (unlimited) Sleep(UnlimitedPauseMs);

@@ -24,11 +24,15 @@ struct Result {
   std::vector<std::string> lines;  // of out
 };
 
+// The text of an output file, with Windows line ends made plain.
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
-  return s.str();
+  std::string text;
+  for (char c : s.str())
+    if (c != '\r') text += c;
+  return text;
 }
 
 std::string shell_quoted(const std::string& arg) {
@@ -52,6 +56,9 @@ Result enghost(const std::vector<std::string>& args) {
   std::string command = shell_quoted(ENGHOST);
   for (const std::string& a : args) command += " " + shell_quoted(a);
   command += " >" + shell_quoted(out) + " 2>" + shell_quoted(err);
+#if defined(_WIN32)
+  command = "\"" + command + "\"";  // cmd takes off one pair of quotes around the whole line
+#endif
   int status = std::system(command.c_str());
   Result r;
 #if defined(_WIN32)

@@ -118,10 +118,14 @@ void check_lifecycle(const hostplugin::PluginEntries& entries, const Contract& c
     EXPECT_EQ(codes.front(), host::ReportNewAnalysis) << "the first report of Eng9";
     EXPECT_EQ(session.host().count(host::ReportNewAnalysis), 1);
     EXPECT_GE(session.host().count(host::ReportMainline), 1) << "Eng9 sent no 340";
-    EXPECT_EQ(busy_in_340, 1) << "Eng4 inside the first 340";
+    if (contract.busy_during_reports) {
+      EXPECT_EQ(busy_in_340, 1) << "Eng4 inside the first 340";
+    }
     if (entries.eng4) {
       EXPECT_EQ(entries.eng4(), 0) << "Eng4 after Eng9";
     }
+    for (const std::string& f : illegal_reported_moves(session.host().calls(), contract.quick))
+      ADD_FAILURE() << f;
     session.expect_no_faults();
 
     int stopped = session.finish();

@@ -43,6 +43,8 @@ struct Contract {
   host::AnalyseRequest pondering = ponder_request(1);
   // A stop inside the 341 report ends Eng9 with nothing sent after it.
   bool silent_after_stop = true;
+  // Eng4 answers 1 inside the first 340 report.
+  bool busy_during_reports = true;
   int watchdog_seconds = DefaultWatchdogSeconds;
 };
 
@@ -57,12 +59,13 @@ void check_identity(const hostplugin::PluginEntries& entries, const Identity& id
 void check_parameter_list(const hostplugin::PluginEntries& entries, const Contract& contract);
 
 // Not started: Eng4 and Eng5 answer 0.  With records full of a pattern,
-// Eng1 answers 0 and writes the
-// memory figure; a second Eng1 answers 1 and leaves its records alone;
-// Eng9 sends 341 once, first, then at least one 340 while Eng4 answers 1;
-// Eng4 answers 0 after it; Eng2 answers as given and a second Eng2 as
-// given for a stopped plug-in; Eng1 starts it again (also with a null
-// MemoryDisplay) and Eng9 works again.  No call or record fault anywhere.
+// Eng1 answers 0 and writes the memory figure; a second Eng1 answers 1 and
+// leaves its records alone; Eng9 sends 341 once, first, then at least one
+// 340 (with busy_during_reports, Eng4 answers 1 inside the first); Eng4
+// answers 0 after it; Eng2 answers as given and a second Eng2 as given for
+// a stopped plug-in; Eng1 starts it again (also with a null MemoryDisplay)
+// and Eng9 works again.  Every reported move is legal; no call or record
+// fault anywhere.
 void check_lifecycle(const hostplugin::PluginEntries& entries, const Contract& contract);
 
 // Eng3 inside the nth report of `code`: Eng9 returns and (with
