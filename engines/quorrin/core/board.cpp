@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace quorrin::inline QUORRIN_NS {
 
@@ -302,6 +303,31 @@ bool load_fen(Tree& t, const char* fen, int& side, char* error, std::size_t erro
   repetition_push_game(t, side, t.key);
   t.ply[0].first = t.ply[0].last = 0;
   return true;
+}
+
+void load_initial_position(Tree& t) {
+  static constexpr std::int8_t kBackRank[8] = {kRook, kKnight, kBishop, kQueen, kKing, kBishop, kKnight, kRook};
+  for (int s = 0; s < 64; ++s) t.board[s] = 0;
+  for (int f = 0; f < 8; ++f) {
+    t.board[square_of(f, 0)] = kBackRank[f];
+    t.board[square_of(f, 1)] = kPawn;
+    t.board[square_of(f, 6)] = -kPawn;
+    t.board[square_of(f, 7)] = static_cast<std::int8_t>(-kBackRank[f]);
+  }
+  PlyState st{};
+  st.castling[kWhite] = st.castling[kBlack] = kCastleShort | kCastleLong;
+  t.state[0] = t.state[1] = st;
+  board_to_bitboards(t, 0);
+  repetition_push_game(t, kWhite, t.key);
+  t.ply[0].first = t.ply[0].last = 0;
+}
+
+std::unique_ptr<Tree> start_engine(std::uint32_t entries, std::uint32_t pawn_entries) {
+  std::unique_ptr<Tree> t(new (std::nothrow) Tree());
+  if (!t) return t;
+  load_initial_position(*t);
+  allocate_hash(t->hash, entries, pawn_entries);
+  return t;
 }
 
 void write_fen(const Tree& t, int ply, int side, char* out, std::size_t size) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "core/tables.h"
 #include "core/tree.h"
@@ -57,6 +59,15 @@ bool load_fen(Tree& t, const char* fen, int& side, char* error, std::size_t erro
 // The FEN text of the position (state of the ply).
 void write_fen(const Tree& t, int ply, int side, char* out, std::size_t size);
 
+// The standard initial position, white to move, at ply 0 (state copied to
+// ply 1); repetition lists hold its key.
+void load_initial_position(Tree& t);
+// Start-up: a zero-filled tree record (null when it cannot be allocated)
+// holding the initial position, with transposition tables of E entries and a
+// pawn table of P entries (E and P powers of two).  When the tables cannot be
+// allocated the record has none (hash.entries == 0).
+std::unique_ptr<Tree> start_engine(std::uint32_t entries, std::uint32_t pawn_entries);
+
 // Repetition lists.  Enters the key into the game part of the side's list,
 // keeping the newest entries when the game part is full.
 void repetition_push_game(Tree& t, int side, Key key);
@@ -64,7 +75,9 @@ void repetition_clear(Tree& t);
 // Enters the position's key at the search slot of the ply.
 void repetition_enter(Tree& t, int ply, int side);
 // Fifty-move rule and repetition of an earlier position of this game or
-// search; enters the key at the ply's slot (as repetition_enter).
+// search; enters the key at the ply's slot (as repetition_enter).  Asked
+// below the root (ply 2 on): the root's key is already in the game part, so
+// at ply 1 any counter of 2 or more would find it.
 bool is_repetition(Tree& t, int ply, int side);
 
 // Coordinate notation of a move (e2e4, e7e8q); `out` holds at least 6 bytes.

@@ -54,15 +54,40 @@ inline void count_man(Tree& t, int side, int code, int sign) {
   if (code == kPawn) t.pawns[side] = static_cast<std::uint8_t>(t.pawns[side] + sign);
 }
 
+// The fields of a move word and the bits of its squares.
+struct MoveParts {
+  explicit MoveParts(Move m)
+      : from(move_from(m)), to(move_to(m)), piece(move_piece(m)), captured(move_captured(m)),
+        promotion(move_promotion(m)), from_bit(tables.set_mask[from]), to_bit(tables.set_mask[to]) {}
+  int from, to, piece, captured, promotion;
+  Bitboard from_bit, to_bit;
+};
+
+// Moves the rook of a castling king move between its corner and the square
+// the king crosses, on every board but the 64-byte one (the same toggles
+// make and unmake it).  Answers the corner in `corner` and the other square
+// in `crossed`.
+template <int Side>
+void toggle_castling_rook(Tree& t, int king_from, int king_to, int& corner, int& crossed) {
+  const Tables& tb = tables;
+  corner = king_to > king_from ? king_from + 3 : king_from - 4;
+  crossed = king_to > king_from ? king_from + 1 : king_from - 1;
+  const Bitboard rook_bits = tb.set_mask[corner] | tb.set_mask[crossed];
+  t.men[Side] ^= rook_bits;
+  t.pieces[Side][kRook] ^= rook_bits;
+  t.rooks_queens ^= rook_bits;
+  toggle_rotated(t, corner, crossed);
+}
+
 template <int Side>
 void make(Tree& t, int ply, Move m) {
   constexpr int other = opponent(Side);
   constexpr int sign = side_sign(Side);
   constexpr int up = Side == kWhite ? 8 : -8;
   const Tables& tb = tables;
-  const int from = move_from(m), to = move_to(m), piece = move_piece(m);
-  const int captured = move_captured(m), promotion = move_promotion(m);
-  const Bitboard from_bit = tb.set_mask[from], to_bit = tb.set_mask[to];
+  const MoveParts mp(m);
+  const int from = mp.from, to = mp.to, piece = mp.piece, captured = mp.captured, promotion = mp.promotion;
+  const Bitboard from_bit = mp.from_bit, to_bit = mp.to_bit;
 
   t.key_before[ply] = t.key;
   t.pawn_key_before[ply] = t.pawn_key;
@@ -137,16 +162,11 @@ void make(Tree& t, int ply, Move m) {
         if (rights & kCastleShort) key ^= tb.castle_key[Side][0];
         if (rights & kCastleLong) key ^= tb.castle_key[Side][1];
         if (to - from == 2 || from - to == 2) {
-          const int rook_from = to > from ? from + 3 : from - 4;
-          const int rook_to = to > from ? from + 1 : from - 1;
-          const Bitboard rook_bits = tb.set_mask[rook_from] | tb.set_mask[rook_to];
-          t.men[Side] ^= rook_bits;
-          t.pieces[Side][kRook] ^= rook_bits;
-          t.rooks_queens ^= rook_bits;
-          toggle_rotated(t, rook_from, rook_to);
-          key ^= tb.piece_key[Side][kRook][rook_from] ^ tb.piece_key[Side][kRook][rook_to];
-          t.board[rook_from] = 0;
-          t.board[rook_to] = static_cast<std::int8_t>(sign * kRook);
+          int corner, crossed;
+          toggle_castling_rook<Side>(t, from, to, corner, crossed);
+          key ^= tb.piece_key[Side][kRook][corner] ^ tb.piece_key[Side][kRook][crossed];
+          t.board[corner] = 0;
+          t.board[crossed] = static_cast<std::int8_t>(sign * kRook);
           next.castling[Side] = kCastled;
         } else {
           next.castling[Side] = 0;
@@ -172,9 +192,9 @@ void unmake(Tree& t, int ply, Move m) {
   constexpr int sign = side_sign(Side);
   constexpr int up = Side == kWhite ? 8 : -8;
   const Tables& tb = tables;
-  const int from = move_from(m), to = move_to(m), piece = move_piece(m);
-  const int captured = move_captured(m), promotion = move_promotion(m);
-  const Bitboard from_bit = tb.set_mask[from], to_bit = tb.set_mask[to];
+  const MoveParts mp(m);
+  const int from = mp.from, to = mp.to, piece = mp.piece, captured = mp.captured, promotion = mp.promotion;
+  const Bitboard from_bit = mp.from_bit, to_bit = mp.to_bit;
 
   t.key = t.key_before[ply];
   t.pawn_key = t.pawn_key_before[ply];
@@ -197,15 +217,10 @@ void unmake(Tree& t, int ply, Move m) {
       t.pieces[Side][kKing] ^= from_bit | to_bit;
       t.king_square[Side] = static_cast<std::uint8_t>(from);
       if (t.state[ply].castling[Side] > 0 && (to - from == 2 || from - to == 2)) {
-        const int rook_from = to > from ? from + 3 : from - 4;
-        const int rook_to = to > from ? from + 1 : from - 1;
-        const Bitboard rook_bits = tb.set_mask[rook_from] | tb.set_mask[rook_to];
-        t.men[Side] ^= rook_bits;
-        t.pieces[Side][kRook] ^= rook_bits;
-        t.rooks_queens ^= rook_bits;
-        toggle_rotated(t, rook_from, rook_to);
-        t.board[rook_to] = 0;
-        t.board[rook_from] = static_cast<std::int8_t>(sign * kRook);
+        int corner, crossed;
+        toggle_castling_rook<Side>(t, from, to, corner, crossed);
+        t.board[crossed] = 0;
+        t.board[corner] = static_cast<std::int8_t>(sign * kRook);
       }
       break;
     default:
@@ -265,7 +280,8 @@ void unmake_null_move(Tree& t, int ply) {
 }
 
 bool make_game_move(Tree& t, Move m, int side) {
-  if (!move_is_valid(t, 0, side, m)) return false;
+  // A king capture would leave a board without a king: never made.
+  if (!move_is_valid(t, 0, side, m) || move_captured(m) == kKing) return false;
   make_move(t, 0, m, side);
   t.state[0] = t.state[1];
   for (int s = 0; s < 2; ++s)

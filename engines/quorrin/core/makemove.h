@@ -16,8 +16,10 @@ void make_null_move(Tree& t, int ply);
 void unmake_null_move(Tree& t, int ply);
 
 // A game move at ply 0 (request loading): refused (false, nothing changed)
-// when the word cannot be played on the board (see move_is_valid); otherwise
-// made, the root state refreshed, the repetition lists kept.
+// when the word cannot be played on the board (see move_is_valid) or takes a
+// king; otherwise made even when it leaves the own king in check, the root
+// state refreshed (castled counts as no rights), the repetition lists kept
+// (emptied after a capture or pawn move, then the new key entered).
 bool make_game_move(Tree& t, Move m, int side);
 
 }  // namespace quorrin::inline QUORRIN_NS

@@ -43,6 +43,34 @@ Move* add_pawn_moves(const Tree& t, Bitboard targets, int step, Move* out, const
   return out;
 }
 
+// Pawn captures onto `victims`, towards the a-file first, then the h-file.
+template <int Side>
+Move* add_pawn_captures(const Tree& t, Bitboard pawns, Bitboard victims, Move* out, const int* promotions,
+                        int promotion_count) {
+  using G = Geometry<Side>;
+  const Tables& tb = tables;
+  out = add_pawn_moves<Side>(t, shift_squares(pawns & ~tb.file_mask[0], G::left) & victims, G::left, out,
+                             promotions, promotion_count);
+  return add_pawn_moves<Side>(t, shift_squares(pawns & ~tb.file_mask[7], G::right) & victims, G::right, out,
+                              promotions, promotion_count);
+}
+
+// Castling on one wing: the right is held, the squares between king and
+// rook are empty, and the king's square, the one it crosses and its target
+// are not attacked.
+bool castling_allowed(const Tree& t, int ply, int side, int right) {
+  const int rights = t.state[ply].castling[side];
+  if (rights <= 0 || !(rights & right)) return false;
+  const int home = side == kWhite ? E1 : E8;
+  const int step = right == kCastleShort ? 1 : -1;
+  const int empty_to = right == kCastleShort ? home + 2 : home - 3;
+  for (int s = home + step; s != empty_to + step; s += step)
+    if (t.board[s] != 0) return false;
+  const int other = opponent(side);
+  return !square_attacked_by(t, home, other) && !square_attacked_by(t, home + step, other) &&
+         !square_attacked_by(t, home + 2 * step, other);
+}
+
 constexpr int kQueenPromotion[1] = {kQueen};
 constexpr int kUnderPromotions[3] = {kRook, kBishop, kKnight};
 constexpr int kAllPromotions[4] = {kQueen, kRook, kBishop, kKnight};
@@ -74,11 +102,7 @@ Move* captures(const Tree& t, int ply, Move* out) {
   out = add_pawn_moves<Side>(t, shift_squares(pawns, G::up) & empty & last, G::up, out, kQueenPromotion, 1);
   int ep = t.state[ply].ep;
   Bitboard victims = enemy | (ep ? tb.set_mask[ep] : 0);
-  out = add_pawn_moves<Side>(t, shift_squares(pawns & ~tb.file_mask[0], G::left) & victims, G::left, out,
-                             kQueenPromotion, 1);
-  out = add_pawn_moves<Side>(t, shift_squares(pawns & ~tb.file_mask[7], G::right) & victims, G::right, out,
-                             kQueenPromotion, 1);
-  return out;
+  return add_pawn_captures<Side>(t, pawns, victims, out, kQueenPromotion, 1);
 }
 
 template <int Side>
@@ -87,17 +111,9 @@ Move* noncaptures(const Tree& t, int ply, Move* out) {
   const Tables& tb = tables;
   constexpr int other = opponent(Side);
   const Bitboard empty = ~t.occupied();
-  const int rights = t.state[ply].castling[Side];
-  if (rights > 0) {
-    const int k = G::home;
-    if (!square_attacked_by(t, k, other)) {
-      if ((rights & kCastleShort) && t.board[k + 1] == 0 && t.board[k + 2] == 0 &&
-          !square_attacked_by(t, k + 1, other) && !square_attacked_by(t, k + 2, other))
-        *out++ = encode_move(k, k + 2, kKing);
-      if ((rights & kCastleLong) && t.board[k - 1] == 0 && t.board[k - 2] == 0 && t.board[k - 3] == 0 &&
-          !square_attacked_by(t, k - 1, other) && !square_attacked_by(t, k - 2, other))
-        *out++ = encode_move(k, k - 2, kKing);
-    }
+  if (t.state[ply].castling[Side] > 0) {
+    if (castling_allowed(t, ply, Side, kCastleShort)) *out++ = encode_move(G::home, G::home + 2, kKing);
+    if (castling_allowed(t, ply, Side, kCastleLong)) *out++ = encode_move(G::home, G::home - 2, kKing);
   }
   for (int code : kPieceOrder) out = add_piece_moves<Side>(t, code, t.pieces[Side][code], empty, out);
   const Bitboard pawns = t.pieces[Side][kPawn];
@@ -105,12 +121,7 @@ Move* noncaptures(const Tree& t, int ply, Move* out) {
   const Bitboard third = tb.rank_mask[G::start_rank + G::up / 8];
   out = add_pawn_moves<Side>(t, shift_squares(single & third, G::up) & empty, 2 * G::up, out, nullptr, 0);
   out = add_pawn_moves<Side>(t, single, G::up, out, kUnderPromotions, 3);
-  const Bitboard last_enemy = t.men[other] & tb.rank_mask[G::last_rank];
-  out = add_pawn_moves<Side>(t, shift_squares(pawns & ~tb.file_mask[0], G::left) & last_enemy, G::left, out,
-                             kUnderPromotions, 3);
-  out = add_pawn_moves<Side>(t, shift_squares(pawns & ~tb.file_mask[7], G::right) & last_enemy, G::right, out,
-                             kUnderPromotions, 3);
-  return out;
+  return add_pawn_captures<Side>(t, pawns, t.men[other] & tb.rank_mask[G::last_rank], out, kUnderPromotions, 3);
 }
 
 // Men of the side that stand alone between their king and an enemy slider.
@@ -183,10 +194,7 @@ Move* evasions(const Tree& t, int ply, Move* out) {
   }
   const Bitboard pawns = t.pieces[Side][kPawn] & free_men;
   const Bitboard checker_bit = tb.set_mask[checker];
-  out = add_pawn_moves<Side>(t, shift_squares(pawns & ~tb.file_mask[0], G::left) & checker_bit, G::left, out,
-                             kAllPromotions, 4);
-  out = add_pawn_moves<Side>(t, shift_squares(pawns & ~tb.file_mask[7], G::right) & checker_bit, G::right, out,
-                             kAllPromotions, 4);
+  out = add_pawn_captures<Side>(t, pawns, checker_bit, out, kAllPromotions, 4);
   const int ep = t.state[ply].ep;
   if (ep && ep - G::up == checker) {
     Bitboard takers = tb.pawn_attacks[other][ep] & pawns;
@@ -251,21 +259,11 @@ bool move_is_valid(const Tree& t, int ply, int side, Move m) {
   if (promotion != 0) return false;
   if (captured == 0 ? target != 0 : target != -sign * captured) return false;
   if (piece == kKing && !(tb.king_attacks[from] & tb.set_mask[to])) {
-    // Castling: the right, empty squares, and no attacked square on the way.
+    // Castling, as the generator allows it.
     const int home = side == kWhite ? E1 : E8;
-    const int rights = t.state[ply].castling[side];
-    if (from != home || captured != 0 || rights <= 0) return false;
-    const int other = opponent(side);
-    if (to == home + 2) {
-      return (rights & kCastleShort) && t.board[home + 1] == 0 && t.board[home + 2] == 0 &&
-             !square_attacked_by(t, home, other) && !square_attacked_by(t, home + 1, other) &&
-             !square_attacked_by(t, home + 2, other);
-    }
-    if (to == home - 2) {
-      return (rights & kCastleLong) && t.board[home - 1] == 0 && t.board[home - 2] == 0 && t.board[home - 3] == 0 &&
-             !square_attacked_by(t, home, other) && !square_attacked_by(t, home - 1, other) &&
-             !square_attacked_by(t, home - 2, other);
-    }
+    if (from != home || captured != 0) return false;
+    if (to == home + 2) return castling_allowed(t, ply, side, kCastleShort);
+    if (to == home - 2) return castling_allowed(t, ply, side, kCastleLong);
     return false;
   }
   return (piece_attacks(t, piece, from, side) & tb.set_mask[to]) != 0;

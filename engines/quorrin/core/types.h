@@ -58,8 +58,9 @@ constexpr int kPly = 60;
 // Deepest ply of the search; per-ply arrays hold plies 0..kMaxPly + 1.
 constexpr int kMaxPly = 64;
 constexpr int kPlySlots = kMaxPly + 2;
-// Moves one position can have (generous: a set-up position may hold many queens).
-constexpr int kMaxMoves = 384;
+// Moves one position can have: a side has at most 16 men (check_board), so
+// 15 queens and a king bound it by 15 * 27 + 8 + 2.
+constexpr int kMaxMoves = 448;
 constexpr int kMoveStackSize = kPlySlots * kMaxMoves;
 
 // Move word fields.

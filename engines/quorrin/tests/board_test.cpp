@@ -23,6 +23,17 @@ TEST(Board, InitialPositionCounters) {
   EXPECT_TRUE(position_is_ok(t, 1));
 }
 
+TEST(Board, StartEngineHoldsTheInitialPositionAndTables) {
+  std::unique_ptr<Tree> t = start_engine(8192, 8192);
+  ASSERT_TRUE(t);
+  Loaded fen = setup(kStartFen);
+  EXPECT_TRUE(static_cast<const Position&>(*t) == static_cast<const Position&>(fen.t()));
+  EXPECT_TRUE(t->state[1] == fen.t().state[1]);
+  EXPECT_EQ(t->repetition[kWhite].game_count, 1);
+  EXPECT_EQ(t->hash.entries, 8192u);
+  EXPECT_EQ(hash_bytes(t->hash), 96u * 8192 + 20u * 8192);
+}
+
 TEST(Board, QueenValueOfTheVersion) {
   Loaded s = setup("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
   EXPECT_EQ(s.t().material, kVersion.number == 2 ? 900 : 1000);

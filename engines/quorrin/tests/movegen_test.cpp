@@ -74,11 +74,7 @@ TEST(MoveGen, EveryNodeOfSmallTreesMatchesARebuild) {
   }
 }
 
-std::vector<std::string> texts(const std::vector<Move>& v) {
-  std::vector<std::string> out;
-  for (Move m : v) out.push_back(text_of(m));
-  return out;
-}
+std::vector<std::string> texts(const std::vector<Move>& v) { return texts_of(v); }
 
 TEST(MoveGen, ScansFromTheOpponentsSideInKindOrder) {
   Loaded w = setup(kStartFen);
@@ -231,6 +227,11 @@ TEST(MoveGen, GameMovesAreMadeAtTheRootOrRefused) {
     EXPECT_FALSE(make_game_move(t, m, kWhite)) << bad;
   }
   EXPECT_TRUE(static_cast<const Position&>(t) == before);
+  // An illegal game move is made; taking the king after it is refused.
+  Loaded king = setup("4k3/8/8/8/8/8/7r/R3K3 w - - 0 1");
+  EXPECT_TRUE(make_game_move(king.t(), parse_move("e1f2", king.t()), kWhite));
+  EXPECT_FALSE(make_game_move(king.t(), parse_move("h2f2", king.t()), kBlack));
+  EXPECT_TRUE(make_game_move(king.t(), parse_move("h2g2", king.t()), kBlack));
   ASSERT_TRUE(make_game_move(t, kWhiteShortCastle, kWhite));
   EXPECT_EQ(t.state[0].castling[kWhite], 0);  // castled counts as no rights at the root
   EXPECT_EQ(t.board[F1], kRook);

@@ -53,6 +53,12 @@ inline std::string text_of(Move m) {
   return buf;
 }
 
+inline std::vector<std::string> texts_of(const std::vector<Move>& v) {
+  std::vector<std::string> out;
+  for (Move m : v) out.push_back(text_of(m));
+  return out;
+}
+
 // Pseudo-legal moves (captures then quiet moves) of the ply.
 inline std::vector<Move> pseudo_moves(const Tree& t, int ply, int side) {
   std::vector<Move> v(kMaxMoves);
