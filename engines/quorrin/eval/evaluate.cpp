@@ -8,6 +8,7 @@
 #include "core/hash.h"
 #include "eval/eval_masks.h"
 #include "eval/king_safety.h"
+#include "eval/passers.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
 

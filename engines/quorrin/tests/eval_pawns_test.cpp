@@ -5,6 +5,7 @@
 
 #include "core/makemove.h"
 #include "eval/eval_masks.h"
+#include "eval/passers.h"
 #include "eval/pawns.h"
 #include "eval_fixture.h"
 
@@ -99,6 +100,8 @@ const RaceCase kRaceCases[] = {
     {"one_move_apart_slower_queen_covers", "7k/8/8/P6p/8/8/8/K7 w - - 0 1", 0},
     {"one_move_apart", "8/8/8/P6p/8/8/6k1/K7 w - - 0 1", kRaceWin + 3 * kRacePerMove},
 };
+
+void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.fen; }
 
 class RaceTest : public ::testing::TestWithParam<RaceCase> {};
 

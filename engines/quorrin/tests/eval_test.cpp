@@ -29,7 +29,7 @@ const MirrorCase kMirrorCases[] = {
     {"pinned_bishops", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", Phase::Middlegame, 1},
     {"dragon", "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 0 9", Phase::Middlegame, 1},
     {"storm", "2kr3r/ppp2ppp/2n5/3q4/6P1/5P1P/PPP1Q3/R1B2RK1 w - - 0 15", Phase::Middlegame, 1},
-    {"rooks_seventh", "r5k1/1R3ppp/p7/8/8/8/1R3PPP/6K1 w - - 0 25", Phase::Middlegame, 1},
+    {"rooks_seventh", "r5k1/1R3ppp/p7/8/8/8/5PPP/3R2K1 w - - 0 25", Phase::Middlegame, 1},
     {"open_h_file_tricks", "r4rk1/ppq2pp1/2n1pn2/8/8/2N1PN2/PPQ2PP1/R4RK1 w - - 0 15", Phase::Middlegame, 0},
     {"trapped_bishop", "r2qk2r/Bpp2ppp/2n2n2/4p3/4P3/2N5/PPP2PPP/R2QK2R b KQkq - 0 10", Phase::Middlegame, 1},
     {"outside_passer", "8/5pk1/6p1/1P6/8/6P1/5PK1/8 w - - 0 40", Phase::Endgame, 1},
@@ -50,6 +50,8 @@ const MirrorCase kMirrorCases[] = {
     {"rook_endgame_many", "6k1/5ppp/8/p7/P7/8/5PPP/R5K1 b - - 0 35", Phase::Endgame, 1},
 };
 
+void PrintTo(const MirrorCase& c, std::ostream* os) { *os << c.fen; }
+
 class MirrorTest : public ::testing::TestWithParam<MirrorCase> {};
 
 // A colour-mirrored position gets the same score for the side to move, and
@@ -61,6 +63,12 @@ TEST_P(MirrorTest, MirroredPositionScoresTheSame) {
   const int score = original->eval();
   EXPECT_EQ(score, mirrored->eval()) << c.fen << " / " << mirror_fen(c.fen);
   EXPECT_EQ(score, original->eval()) << "a second evaluation (pawn structure reused) differs";
+
+  // The same with the other side as the root side (a node deeper in the
+  // search): the root-side terms move to the other colour in both.
+  prepare_evaluation(original->t(), original->state, opponent(original->side), 10);
+  prepare_evaluation(mirrored->t(), mirrored->state, opponent(mirrored->side), 10);
+  EXPECT_EQ(original->eval(), mirrored->eval()) << c.fen << " with the other root side";
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, MirrorTest, ::testing::ValuesIn(kMirrorCases),
