@@ -7,36 +7,14 @@
 #include <vector>
 
 #include "core/perft.h"
+#include "testkit/epd.h"
 #include "test_util.h"
 
 namespace quorrin::test {
 namespace {
 
-struct EpdCase {
-  std::string fen;
-  std::vector<std::uint64_t> counts;  // counts[d - 1] for depth d
-};
-
-std::vector<EpdCase> read_epd(const char* name) {
-  std::vector<EpdCase> cases;
-  std::ifstream in(std::string(ENG_TESTDATA_DIR) + "/" + name);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::stringstream fields(line);
-    EpdCase c;
-    std::getline(fields, c.fen, ';');
-    std::string item;
-    while (std::getline(fields, item, ';')) {
-      unsigned depth = 0;
-      unsigned long long count = 0;
-      if (std::sscanf(item.c_str(), " D%u %llu", &depth, &count) == 2 && depth == c.counts.size() + 1)
-        c.counts.push_back(count);
-    }
-    cases.push_back(c);
-  }
-  return cases;
-}
+using testkit::EpdCase;
+using testkit::read_epd;
 
 // Every depth of every position whose count stays within the budget.
 void check_file(const char* name, std::uint64_t budget, std::size_t expected_positions) {

@@ -10,33 +10,14 @@
 #include <vector>
 
 #include "perft.h"
+#include "testkit/epd.h"
 #include "reference_solver.h"
 #include "solve.h"
 
 namespace {
 
-struct EpdCase {
-  std::string fen;
-  std::vector<std::uint64_t> counts;  // counts[d - 1] for depth d
-};
-
-std::vector<EpdCase> read_epd(const char* name) {
-  std::vector<EpdCase> cases;
-  std::ifstream in(std::string(ENG_TESTDATA_DIR) + "/" + name);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    EpdCase c;
-    std::size_t cut = line.find(" ;");
-    c.fen = line.substr(0, cut);
-    std::istringstream fields(line.substr(cut));
-    std::string tag;
-    std::uint64_t n;
-    while (fields >> tag >> n) c.counts.push_back(n);
-    cases.push_back(c);
-  }
-  return cases;
-}
+using testkit::EpdCase;
+using testkit::read_epd;
 
 // Runs every depth whose published count stays within `max_nodes`.
 void check_file(const char* name, std::uint64_t max_nodes, std::size_t expected_cases) {
