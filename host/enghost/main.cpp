@@ -4,10 +4,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench.h"
+#include "hostchess/movegen.h"
+#include "hostchess/notation.h"
 #include "hostchess/request.h"
 #include "info.h"
 #include "options.h"
@@ -51,6 +54,21 @@ int build_request(const Options& o, host::AnalyseRequest& request) {
   return ExitOk;
 }
 
+// A host plays only legal moves: a best move that is not legal in the
+// searched position is the plug-in's failure.  A request that the host itself
+// cannot read (sent unchanged with --request) is not judged.
+int check_best_move(const host::AnalyseRequest& request, const std::optional<host::HostMove>& best) {
+  hostchess::Game game;
+  std::string error;
+  if (!best || !hostchess::read_request(request, game, error)) return ExitOk;
+  hostchess::MoveList legal;
+  hostchess::generate_legal(game.current, legal);
+  for (const hostchess::Move& m : legal)
+    if (host::same_move(hostchess::to_host_move(m), *best)) return ExitOk;
+  fail("the plug-in's best move " + hostchess::move_text(*best) + " is not legal in the searched position");
+  return ExitPluginFailed;
+}
+
 // One search: the reports as they come, then the best move.
 int run_search(const Options& options) {
   host::AnalyseRequest request;
@@ -61,8 +79,9 @@ int run_search(const Options& options) {
   if (int code = host.start(options.hash_kb)) return code;
   if (int code = host.set_parameters(options.parameters)) return code;
   host.search(request, options);
-  printer.best_move();
-  return host.check_records();
+  std::optional<host::HostMove> best = printer.best_move();
+  if (int code = host.check_records()) return code;
+  return check_best_move(request, best);
 }
 
 }  // namespace

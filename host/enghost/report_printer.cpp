@@ -94,15 +94,20 @@ void ReportPrinter::host_action(const char* what) {
   if (output_ == Output::Json) emit("{\"host\":" + quoted(what) + "}");
 }
 
-void ReportPrinter::best_move() {
+std::optional<host::HostMove> ReportPrinter::best_move() {
   std::string move;
+  std::optional<host::HostMove> answer;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     host::HostMove m;
-    if (have_mainline_ && hostplugin::best_move(last_mainline_, m)) move = hostchess::move_text(m);
+    if (have_mainline_ && hostplugin::best_move(last_mainline_, m)) {
+      move = hostchess::move_text(m);
+      answer = m;
+    }
   }
   if (output_ == Output::Text) emit("bestmove " + (move.empty() ? "(none)" : move));
   if (output_ == Output::Json) emit("{\"bestmove\":" + (move.empty() ? "null" : quoted(move)) + "}");
+  return answer;
 }
 
 void ReportPrinter::reset() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "hostplugin/display_records.h"
@@ -23,8 +24,9 @@ class ReportPrinter {
   void report(int code, hostplugin::RecordKind kind, const void* record);
   // A line saying what the host did (stop, ponderhit, nextbest).
   void host_action(const char* what);
-  // The final line: bestmove MOVE or bestmove (none).
-  void best_move();
+  // The final line: bestmove MOVE or bestmove (none).  Answers the move, if
+  // any, so that the host can check it.
+  std::optional<host::HostMove> best_move();
   // Forgets what earlier searches reported.
   void reset();
 

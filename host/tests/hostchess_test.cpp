@@ -12,32 +12,14 @@
 #include "hostchess/movegen.h"
 #include "hostchess/notation.h"
 #include "hostchess/request.h"
+#include "testkit/epd.h"
 
 using namespace hostchess;
 
 namespace {
 
-struct PerftCase {
-  std::string fen;
-  std::vector<std::uint64_t> counts;  // counts[d - 1] for depth d
-};
-
-std::vector<PerftCase> read_epd(const char* name) {
-  std::vector<PerftCase> cases;
-  std::ifstream in(std::string(ENG_TESTDATA_DIR) + "/" + name);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::size_t semi = line.find(';');
-    PerftCase c{line.substr(0, semi), {}};
-    std::istringstream rest(line.substr(semi));
-    std::string token;
-    std::uint64_t count;
-    while (rest >> token >> count) c.counts.push_back(count);
-    cases.push_back(c);
-  }
-  return cases;
-}
+using PerftCase = testkit::EpdCase;
+using testkit::read_epd;
 
 // Runs every depth whose published count stays below the budget.
 void run_perft_file(const char* name, std::uint64_t budget) {

@@ -26,7 +26,7 @@ static_assert(std::atomic<TickClock>::is_always_lock_free, "the clock must not n
 
 #if defined(_WIN32)
 // The system tick counter in milliseconds.
-DWORD system_ticks() { return ::GetTickCount(); }
+DWORD system_ticks() { return (::GetTickCount)(); }
 #else
 // The system tick counter in milliseconds: monotonic time, wrapping at 2^32.
 DWORD system_ticks() {
@@ -43,7 +43,7 @@ DWORD system_ticks() {
 const DWORD g_start_ticks = system_ticks();
 
 // Milliseconds of the current tick source.
-[[maybe_unused]] DWORD current_ticks() {
+DWORD current_ticks() {
   TickClock clock = g_clock.load(std::memory_order_acquire);
   return clock.source ? clock.source(clock.ctx) : system_ticks();
 }
@@ -57,6 +57,8 @@ long wall_clock_ms() {
   if (clock.source) return static_cast<long>(clock.source(clock.ctx));
   return static_cast<long>(static_cast<DWORD>(system_ticks() - g_start_ticks));
 }
+
+DWORD tick_count() { return current_ticks(); }
 
 void set_tick_source(TickSource source, void* ctx) {
   g_clock.store(TickClock{source, source ? ctx : nullptr}, std::memory_order_release);

@@ -100,13 +100,21 @@ long wall_clock_ms();
 
 // Replaces the time source behind GetTickCount and wall_clock_ms in this
 // module, for tests; null restores the system clock.  A test source's value
-// is what both answer.  (On Windows GetTickCount is the system's own, so
-// there only wall_clock_ms follows the test source.)  Safe to call while
-// other threads read the clock.
+// is what both answer.  Safe to call while other threads read the clock.
 using TickSource = DWORD (*)(void* ctx);
 void set_tick_source(TickSource source, void* ctx);
 
 // Why the last LoadLibraryA on this thread failed, for messages.
 const char* last_load_error();
 
+// The tick counter behind GetTickCount: the test source when one is set,
+// else the system's.
+DWORD tick_count();
+
 }  // namespace platform
+
+#if defined(_WIN32)
+// On Windows the system's GetTickCount cannot be replaced, so calls in our
+// modules go through the layer's counter, which a test clock can drive.
+#define GetTickCount() platform::tick_count()
+#endif

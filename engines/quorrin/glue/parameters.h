@@ -1,0 +1,23 @@
+// The plug-in's parameter list ("No tricks", the draw-score setting and
+// "Contempt value") and how its values reach the engine.
+#pragma once
+
+#include "core/version.h"
+#include "interface/host_records.h"
+
+namespace quorrin::inline QUORRIN_NS {
+
+struct GlueState;
+
+// The static list that Eng13 hands out; valid at any time.
+host::ParameterList& parameter_list();
+
+// Puts the list back to its state at load (for tests that run several
+// plug-in lifetimes in one process).
+void reset_parameter_list();
+
+// Takes the list's values into the glue: the changed entries' values when the
+// last Eng14 marked any change, else the defaults (once).
+void apply_parameters(GlueState& g);
+
+}  // namespace quorrin::inline QUORRIN_NS

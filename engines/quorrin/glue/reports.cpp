@@ -1,0 +1,103 @@
+// Report senders and the move and score conversions of the plug-in.
+#include "reports.h"
+
+#include <algorithm>
+
+#include "interface/lines.h"
+#include "platform/win32.h"
+#include "state.h"
+
+namespace quorrin::inline QUORRIN_NS {
+namespace {
+
+// 342 and 343 are shown only from this depth on; shallow iterations pass too
+// fast for them to be worth a report.
+constexpr int QuietDepth = 5;
+
+bool deep_enough(const GlueState& g) { return g.depth != nullptr && g.depth->depth > QuietDepth; }
+
+bool silenced(const GlueState& g) { return g.stop.load(std::memory_order_relaxed); }
+
+// Engine promotion code (knight 2, bishop 5, rook 6, queen 7) -> host piece.
+std::uint8_t promotion_to_host(std::uint32_t piece) {
+  switch (piece) {
+    case 7: return host::PieceQueen;
+    case 2: return host::PieceKnight;
+    case 5: return host::PieceBishop;
+    case 6: return host::PieceRook;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+host::HostMove move_to_host(std::uint32_t move) {
+  host::HostMove m{};
+  m.from = static_cast<std::uint8_t>(host::swap_square_halves(static_cast<int>(move & 63)));
+  m.to = static_cast<std::uint8_t>(host::swap_square_halves(static_cast<int>((move >> 6) & 63)));
+  m.flags = 0;
+  m.promotion = promotion_to_host((move >> 18) & 7);
+  return m;
+}
+
+host::HostScore score_to_host(std::int32_t score, std::int32_t contempt) {
+  host::HostScore s = host::score_from_mate_band(score, MateBandStart - 1, MateScore);
+  if (s.kind == host::ScoreCentipawns && score == contempt) s.value = 0;
+  return s;
+}
+
+std::uint32_t search_seconds(const GlueState& g) {
+  return host::elapsed_seconds(GetTickCount(), g.search_start_ms);
+}
+
+void report_new_analysis(GlueState& g) { host::send_report(host::ReportNewAnalysis, g.mainline); }
+
+void report_depth(GlueState& g, int depth) {
+  if (silenced(g) || g.depth == nullptr) return;
+  g.depth->depth = static_cast<std::int16_t>(depth);
+  g.depth->sel_depth = 0;
+  host::send_report(host::ReportDepth, g.depth);
+}
+
+void report_current_move(GlueState& g, std::uint32_t move, int number, int count) {
+  if (silenced(g) || g.current_move == nullptr) return;
+  g.current_move->move = move_to_host(move);
+  g.current_move->number = static_cast<std::int16_t>(number);
+  g.current_move->count = static_cast<std::int16_t>(count);
+  if (deep_enough(g)) host::send_report(host::ReportCurrentMove, g.current_move);
+}
+
+void report_nodes(GlueState& g, std::uint64_t nodes) {
+  if (silenced(g) || g.nodes == nullptr) return;
+  g.nodes->nodes_low = static_cast<std::uint32_t>(nodes);
+  g.nodes->nodes_high = static_cast<std::uint32_t>(nodes >> 32);
+  g.nodes->zero = 0;
+  if (deep_enough(g)) host::send_report(host::ReportNodes, g.nodes);
+}
+
+// Converts up to 32 engine moves into host moves; answers how many.
+static int line_to_host(const std::uint32_t* moves, int count, host::HostMove* out) {
+  const int n = moves == nullptr ? 0 : std::clamp(count, 0, host::MaxLineMoves);
+  for (int i = 0; i < n; ++i) out[i] = move_to_host(moves[i]);
+  return n;
+}
+
+int report_best_line(GlueState& g, const std::uint32_t* moves, int count, std::int32_t score) {
+  if (silenced(g) || g.mainline == nullptr) return 0;
+  host::HostMove line[host::MaxLineMoves];
+  const int n = line_to_host(moves, count, line);
+  return host::send_best_line(*g.mainline, line, n, score_to_host(score, g.contempt),
+                              search_seconds(g));
+}
+
+void merge_line(GlueState& g, const std::uint32_t* moves, int count, std::int32_t score,
+                int depth) {
+  if (silenced(g) || g.mainline == nullptr) return;
+  host::HostMove line[host::MaxLineMoves];
+  const int n = line_to_host(moves, count, line);
+  host::LineCandidate c{moves == nullptr ? nullptr : line, n, score_to_host(score, g.contempt),
+                        score, depth, search_seconds(g)};
+  host::merge_lines(g.lines, c, g.lines_wanted, *g.mainline);
+}
+
+}  // namespace quorrin::inline QUORRIN_NS

@@ -1,0 +1,20 @@
+// The static evaluation as the search calls it: on the engine's own tree and
+// evaluation state, and its set-up before each search.
+#pragma once
+
+#include "core/tree.h"
+#include "eval/eval_state.h"
+#include "eval/evaluate.h"
+
+namespace quorrin::inline QUORRIN_NS {
+
+struct Engine;
+
+// Score of the position at the ply for the side to move.
+int evaluate(Engine& e, int ply, int side, int alpha, int beta);
+
+// Before each search: the "No tricks" setting, the phase and weights for the
+// root position and the draw score of the root side.
+void prepare_evaluation(Engine& e);
+
+}  // namespace quorrin::inline QUORRIN_NS

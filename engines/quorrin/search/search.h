@@ -1,0 +1,64 @@
+// The node search below the root (alpha-beta with principal-variation
+// re-searches, null move, internal iterative deepening, frontier reduction
+// and fractional extensions) and the captures-only quiescence search.
+#pragma once
+
+#include "search/engine.h"
+
+namespace quorrin::inline QUORRIN_NS {
+
+// Every margin and extension of the search, in sixtieths of a ply where it
+// is a depth.
+namespace search_constants {
+constexpr int CheckExtension = 60;
+constexpr int OneReplyExtension = 45;
+constexpr int RecaptureExtension = 45;
+constexpr int PawnPushExtension = 45;
+constexpr int MateThreatExtension = 45;
+constexpr int NullReduction = 180;
+constexpr int IidReduction = 120;
+constexpr int IidMinDepth = 120;
+constexpr int FrontierLow = 120;   // frontier window: FrontierLow <= depth < FrontierHigh
+constexpr int FrontierHigh = 180;
+constexpr int FrontierMargin = 50;
+constexpr int FrontierWindow = 51;
+constexpr int FrontierReduced = -120;
+constexpr int NullMinorUnits = 5;         // at most this many piece units ...
+constexpr int NullMinorMaxDepth = 420;    // ... and deeper than this: no null move
+constexpr int MateThreatScore = -32738;   // a null move answered below this: mate threat
+constexpr int QuiescenceDeltaMargin = 50;
+constexpr int PassedPushMaxUnits = 15;    // passed-pawn push extended against at most this many units
+constexpr int RootPassedPushMaxUnits = 16;
+constexpr int Infinity = 32768;
+constexpr int WindowInfinity = 32769;
+constexpr int MatedAtRoot = -32767;
+}  // namespace search_constants
+
+// Extension flags a ply leaves for the next one.
+constexpr std::uint8_t kExtendedRecapture = 2;
+constexpr std::uint8_t kExtendedPawnPush = 4;
+constexpr std::uint8_t kExtendedOneReply = 8;
+
+// Score for the side to move at a node; `null_allowed` is false right after a null move.
+int search_node(Engine& e, int alpha, int beta, int side, int depth, int ply, bool null_allowed);
+// Captures and queen promotions only, from a stand-pat evaluation.
+int quiesce(Engine& e, int alpha, int beta, int side, int ply);
+
+// The draw score at a node where `side` is to move.
+int draw_value(const Engine& e, int side);
+
+// A pawn move that reaches the seventh rank, or a passed pawn that reaches
+// the sixth, against an opponent with at most `max_units` piece units.
+bool is_pawn_push(const Tree& t, Move m, int side, int max_units);
+
+// Copies the child's principal variation behind the move of the ply.
+void take_child_pv(Tree& t, int ply, Move m);
+
+// Counts one node and, every check interval, polls the stop flag and (when
+// `time_check`) the clock.  Answers true when the node must answer 0.
+bool count_node(Engine& e, bool time_check);
+
+// Whether the stop flag is set (Eng3 or the time check).
+inline bool stopped(const Engine& e) { return e.glue.stop.load(std::memory_order_relaxed); }
+
+}  // namespace quorrin::inline QUORRIN_NS
