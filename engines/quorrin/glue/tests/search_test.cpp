@@ -2,8 +2,10 @@
 // at mate and stalemate, draws by repetition and the fifty-move rule, time
 // limits by a test clock, several lines at once, legal lines throughout.
 #include <algorithm>
+#include <array>
 #include <string>
 
+#include "core/makemove.h"
 #include "core/version.h"
 #include "glue/reports.h"
 #include "glue/state.h"
@@ -225,6 +227,36 @@ TEST_F(SearchTest, SeveralLinesAtOnce) {
   EXPECT_EQ(last->mainline.score, last->mainline.line_score[0]);
   EXPECT_EQ(count(host::ReportDepth), 4);
   expect_legal_lines(nullptr, "e2e4");
+}
+
+TEST_F(SearchTest, SeveralLinesStoreRootResultsUnderTheRootPosition) {
+  search(nullptr, "e2e4", depth_settings(4, 3));
+  quorrin::Tree& t = *quorrin::engine().tree;
+  const int side = quorrin::kBlack;  // to move at the root
+  const quorrin::HashTables& h = t.hash;
+  auto slots = [&](quorrin::Key key) {
+    return std::array<const quorrin::HashEntry*, 2>{&h.depth_preferred[side][key & (h.entries - 1)],
+                                                    &h.always_replace[side][key & (2 * h.entries - 1)]};
+  };
+  const quorrin::Move* root = t.moves + t.ply[1].first;
+  const int count = t.ply[1].last - t.ply[1].first;
+  ASSERT_GT(count, 1);
+  // A root move is never the stored move of the position it leads to.
+  for (int i = 0; i < count; ++i) {
+    quorrin::make_move(t, 1, root[i], side);
+    for (const quorrin::HashEntry* s : slots(t.key)) {
+      if (quorrin::entry_key_bits(*s) != t.key >> 16) continue;
+      EXPECT_NE(quorrin::entry_move(*s), root[i]) << i;
+    }
+    quorrin::unmake_move(t, 1, root[i], side);
+  }
+  // Quorrin 1 stores each new best root move as a lower bound of the root.
+  if constexpr (quorrin::kVersion.number == 1) {
+    const quorrin::HashEntry* a = slots(t.key)[0];
+    ASSERT_EQ(quorrin::entry_key_bits(*a), t.key >> 16);
+    EXPECT_EQ(quorrin::entry_type(*a), quorrin::kBoundLower);
+    EXPECT_NE(std::find(root, root + count, quorrin::entry_move(*a)), root + count);
+  }
 }
 
 TEST_F(SearchTest, SeveralLinesStopWhenEveryShownLineIsAMate) {
