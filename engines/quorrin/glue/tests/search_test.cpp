@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "core/hash.h"
 #include "core/makemove.h"
 #include "core/version.h"
 #include "glue/reports.h"
@@ -15,6 +16,7 @@
 #include "plugin_fixture.h"
 #include "search/engine.h"
 #include "search/root.h"
+#include "search/search.h"
 
 namespace {
 
@@ -304,6 +306,28 @@ TEST_F(SearchTest, ContemptChangesTheDrawAndTheZeroScore) {
   EXPECT_EQ(last_mainline()->mainline.score, -116);
   EXPECT_EQ(quorrin::glue().contempt, -50);
   EXPECT_EQ(quorrin::score_to_host(-50, quorrin::glue().contempt).value, 0);
+}
+
+TEST_F(SearchTest, InternalDeepeningTakesOnlyAMoveItFound) {
+  // A shallower lower bound without a move (a null-move cut-off) ends the
+  // shallow search of this node at once: it found no move, so the node gets
+  // none, whatever its ply's move slot held from another node.
+  using namespace quorrin;
+  search(nullptr, "", depth_settings(1));
+  Engine& e = engine();
+  Tree& t = *e.tree;
+  const Move first = encode_move(E2, E4, kPawn), elsewhere = encode_move(G8, F6, kKnight);
+  t.ply[1].move = first;
+  make_move(t, 1, first, kWhite);
+  e.search.iteration = 4;
+  e.search.node_alpha = -100;  // the root window: the node at ply 2 lies on the principal variation
+  e.search.node_beta = 100;
+  t.ply[2].move = 0;
+  store_hash(t, 2, 150, kBlack, kBoundLower, 200, false);
+  t.ply[2].move = elsewhere;
+  search_node(e, -100, 100, kBlack, 200, 2, false);
+  EXPECT_EQ(t.ply[2].hash_move, 0u);
+  unmake_move(t, 1, first, kWhite);
 }
 
 TEST_F(SearchTest, TimeCheckIntervalNeverReachesZero) {
