@@ -61,6 +61,13 @@ int static_exchange(const Position& p, int from, int to, int side) {
   Bitboard attackers = attackers_of(p, to) & tb.clear_mask[from];
   if (int d = tb.direction[to][from]) attackers = add_xray(p, attackers, from, d);
   gain[0] = kExchangeValue[std::abs(p.board[to])];
+  if (gain[0] == 0 && std::abs(p.board[from]) == kPawn && file_of(from) != file_of(to)) {
+    // En passant: the pawn beside the empty target goes, and the file behind
+    // it opens.
+    const int captured = square_of(file_of(to), rank_of(from));
+    gain[0] = kExchangeValue[kPawn];
+    attackers = add_xray(p, attackers, captured, tb.direction[to][captured]);
+  }
   int on_square = kExchangeValue[std::abs(p.board[from])];
   int mover = opponent(side);
   int n = 0;

@@ -35,7 +35,13 @@ void take_best(Engine& e, int k, int v, int depth, int side) {
   take_child_pv(t, 1, m);
   t.ply[1].pv.iteration = e.search.iteration;
   record_killer_and_history(t, 1, depth, side, m);
-  if constexpr (kVersion.number == 1) store_hash(t, 1, depth, side, kBoundLower, v, false);
+  if constexpr (kVersion.number == 1) {
+    // The bound belongs to the root position: the move is taken back for the
+    // store (otherwise it would land under the key of the position after it).
+    unmake_move(t, 1, m, side);
+    store_hash(t, 1, depth, side, kBoundLower, v, false);
+    make_move(t, 1, m, side);
+  }
 }
 
 // The child search of a root move with the given window.

@@ -88,6 +88,9 @@ void find_hash_move(Engine& e, int alpha, int beta, int side, int depth, int ply
     return reduced < kPly ? quiesce(e, a, beta, side, ply)
                           : search_node(e, a, beta, side, reduced, ply, true);
   };
+  // The ply's move slot still holds a move of another node: only a move the
+  // shallow search itself fails high with may become the hash move.
+  t.ply[ply].move = 0;
   int v = shallow(alpha);
   if (v <= alpha) v = shallow(-Infinity);
   Move found = 0;

@@ -34,6 +34,9 @@ TEST(StaticExchange, Cases) {
       {"8/8/3k4/4p3/8/5N2/8/5K2 w - - 0 1", "f3e5", pawn - knight},        // now it may
       {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a4", 0},                       // a quiet move risks nothing
       {"4k3/8/8/1p6/8/8/8/R3K3 w - - 0 1", "a1a4", -rook},                 // a quiet move onto an attacked square
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", pawn},                 // en passant wins the pawn beside
+      {"4k3/2p5/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 0},                  // ... and trades when it is retaken
+      {"3rk3/8/8/3pP3/8/8/8/3RK3 w - d6 0 1", "e5d6", pawn},               // the file behind the pawn opens
   };
   for (const Case& c : cases) EXPECT_EQ(see(c.fen, c.move), c.value) << c.fen << " " << c.move;
 }

@@ -2,8 +2,11 @@
 // at mate and stalemate, draws by repetition and the fifty-move rule, time
 // limits by a test clock, several lines at once, legal lines throughout.
 #include <algorithm>
+#include <array>
 #include <string>
 
+#include "core/hash.h"
+#include "core/makemove.h"
 #include "core/version.h"
 #include "glue/reports.h"
 #include "glue/state.h"
@@ -13,6 +16,7 @@
 #include "plugin_fixture.h"
 #include "search/engine.h"
 #include "search/root.h"
+#include "search/search.h"
 
 namespace {
 
@@ -227,6 +231,36 @@ TEST_F(SearchTest, SeveralLinesAtOnce) {
   expect_legal_lines(nullptr, "e2e4");
 }
 
+TEST_F(SearchTest, SeveralLinesStoreRootResultsUnderTheRootPosition) {
+  search(nullptr, "e2e4", depth_settings(4, 3));
+  quorrin::Tree& t = *quorrin::engine().tree;
+  const int side = quorrin::kBlack;  // to move at the root
+  const quorrin::HashTables& h = t.hash;
+  auto slots = [&](quorrin::Key key) {
+    return std::array<const quorrin::HashEntry*, 2>{&h.depth_preferred[side][key & (h.entries - 1)],
+                                                    &h.always_replace[side][key & (2 * h.entries - 1)]};
+  };
+  const quorrin::Move* root = t.moves + t.ply[1].first;
+  const int count = t.ply[1].last - t.ply[1].first;
+  ASSERT_GT(count, 1);
+  // A root move is never the stored move of the position it leads to.
+  for (int i = 0; i < count; ++i) {
+    quorrin::make_move(t, 1, root[i], side);
+    for (const quorrin::HashEntry* s : slots(t.key)) {
+      if (quorrin::entry_key_bits(*s) != t.key >> 16) continue;
+      EXPECT_NE(quorrin::entry_move(*s), root[i]) << i;
+    }
+    quorrin::unmake_move(t, 1, root[i], side);
+  }
+  // Quorrin 1 stores each new best root move as a lower bound of the root.
+  if constexpr (quorrin::kVersion.number == 1) {
+    const quorrin::HashEntry* a = slots(t.key)[0];
+    ASSERT_EQ(quorrin::entry_key_bits(*a), t.key >> 16);
+    EXPECT_EQ(quorrin::entry_type(*a), quorrin::kBoundLower);
+    EXPECT_NE(std::find(root, root + count, quorrin::entry_move(*a)), root + count);
+  }
+}
+
 TEST_F(SearchTest, SeveralLinesStopWhenEveryShownLineIsAMate) {
   // Two rooks against a bare king: the two best lines both mate.
   search("6k1/8/6K1/8/8/8/8/RR6 w - - 0 1", "", depth_settings(8, 2));
@@ -272,6 +306,28 @@ TEST_F(SearchTest, ContemptChangesTheDrawAndTheZeroScore) {
   EXPECT_EQ(last_mainline()->mainline.score, -116);
   EXPECT_EQ(quorrin::glue().contempt, -50);
   EXPECT_EQ(quorrin::score_to_host(-50, quorrin::glue().contempt).value, 0);
+}
+
+TEST_F(SearchTest, InternalDeepeningTakesOnlyAMoveItFound) {
+  // A shallower lower bound without a move (a null-move cut-off) ends the
+  // shallow search of this node at once: it found no move, so the node gets
+  // none, whatever its ply's move slot held from another node.
+  using namespace quorrin;
+  search(nullptr, "", depth_settings(1));
+  Engine& e = engine();
+  Tree& t = *e.tree;
+  const Move first = encode_move(E2, E4, kPawn), elsewhere = encode_move(G8, F6, kKnight);
+  t.ply[1].move = first;
+  make_move(t, 1, first, kWhite);
+  e.search.iteration = 4;
+  e.search.node_alpha = -100;  // the root window: the node at ply 2 lies on the principal variation
+  e.search.node_beta = 100;
+  t.ply[2].move = 0;
+  store_hash(t, 2, 150, kBlack, kBoundLower, 200, false);
+  t.ply[2].move = elsewhere;
+  search_node(e, -100, 100, kBlack, 200, 2, false);
+  EXPECT_EQ(t.ply[2].hash_move, 0u);
+  unmake_move(t, 1, first, kWhite);
 }
 
 TEST_F(SearchTest, TimeCheckIntervalNeverReachesZero) {
