@@ -2,7 +2,6 @@
 #include "search/search.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/board.h"
 #include "core/hash.h"
@@ -10,6 +9,7 @@
 #include "core/movegen.h"
 #include "core/ordering.h"
 #include "core/tables.h"
+#include "eval/eval_masks.h"
 #include "glue/budget.h"
 #include "search/timecontrol.h"
 
@@ -18,25 +18,6 @@ namespace {
 
 using namespace search_constants;
 
-// Squares a pawn of the side must pass or that enemy pawns could stop it
-// from: its own and the adjacent files ahead of it.
-struct PassedFronts {
-  Bitboard mask[2][64];
-  PassedFronts() : mask{} {
-    for (int s = 0; s < 64; ++s)
-      for (int t = 0; t < 64; ++t) {
-        if (std::abs(file_of(t) - file_of(s)) > 1) continue;
-        if (rank_of(t) > rank_of(s)) mask[kWhite][s] |= square_bit(t);
-        if (rank_of(t) < rank_of(s)) mask[kBlack][s] |= square_bit(t);
-      }
-  }
-};
-const PassedFronts passed_fronts;
-
-// Relative rank: 0 for the side's first rank, 7 for its last.
-int relative_rank(int square, int side) {
-  return side == kWhite ? rank_of(square) : 7 - rank_of(square);
-}
 
 // Extensions beyond twice the iteration count are halved (Quorrin 2).
 int scaled(const Engine& e, int ply, int amount) {
@@ -113,10 +94,10 @@ int draw_value(const Engine& e, int side) {
 bool is_pawn_push(const Tree& t, Move m, int side, int max_units) {
   if (move_piece(m) != kPawn) return false;
   const int to = move_to(m);
-  const int rank = relative_rank(to, side);
+  const int rank = relative_rank(side, to);
   if (rank == 6) return true;
   return rank >= 5 && t.piece_units[opponent(side)] <= max_units &&
-         (passed_fronts.mask[side][to] & t.pieces[opponent(side)][kPawn]) == 0;
+         (passed_pawn_mask(side, to) & t.pieces[opponent(side)][kPawn]) == 0;
 }
 
 void take_child_pv(Tree& t, int ply, Move m) {
