@@ -343,14 +343,31 @@ TEST_F(Zugrin5, RefusesBoardsWithoutOneKingEach) {
 }
 
 // With the start flag the board is ignored: the game moves are played from
-// the initial position (here into a mate in 1 for Black).
+// the initial position, long castling and captures included, into the
+// finish of a game: Fool's mate for Black, the Opera game of 1858 (Qb8+ Nxb8
+// Rd8#) and Vienna 1910 (Qd8+ Kxd8 Bg5+ and Bd8# or Rd8#).
 TEST_F(Zugrin5, PlaysTheGameMovesFromTheStartFlag) {
+  struct Game {
+    const char* moves;
+    int depth;
+    const char* key;
+  } games[] = {
+      {"f2f3 e7e5 g2g4", 1, "d8h4"},
+      {"e2e4 e7e5 g1f3 d7d6 d2d4 c8g4 d4e5 g4f3 d1f3 d6e5 f1c4 g8f6 f3b3 d8e7 b1c3 c7c6 c1g5 b7b5 "
+       "c3b5 c6b5 c4b5 b8d7 e1c1 a8d8 d1d7 d8d7 h1d1 e7e6 b5d7 f6d7",
+       3, "b3b8"},
+      {"e2e4 c7c6 d2d4 d7d5 b1c3 d5e4 c3e4 g8f6 d1d3 e7e5 d4e5 d8a5 c1d2 a5e5 e1c1 f6e4", 5, "d3d8"},
+  };
   Session s(e());
-  host::AnalyseRequest r = problem(nullptr, host::ModeAllMoves, 1, "f2f3 e7e5 g2g4");
-  ASSERT_NE(r.start_flag, 0);
-  std::memset(r.board, 0xff, sizeof r.board);
-  s.search(r);
-  EXPECT_EQ(listed_moves(s), (std::set<std::string>{"d8h4"}));
+  for (const Game& g : games) {
+    s.host().clear();
+    host::AnalyseRequest r = problem(nullptr, host::ModeAllMoves, g.depth, g.moves);
+    ASSERT_NE(r.start_flag, 0);
+    std::memset(r.board, 0xff, sizeof r.board);
+    s.search(r);
+    EXPECT_EQ(listed_moves(s), (std::set<std::string>{g.key})) << g.moves;
+    expect_clean(s, r);
+  }
 }
 
 // A game move that is not legal ends the replay: the search starts from the

@@ -21,6 +21,7 @@ struct Problem {
   Kind kind;
   int moves;
   bool several;  // more than one key (or helpmate line)
+  const char* known = nullptr;  // the published solutions, comma-separated, where known
 };
 
 // Direct mates, selfmates and helpmates; the keys and lines come from the
@@ -45,6 +46,23 @@ const Problem kProblems[] = {
     {"Helpmate2Underpromotion", "8/8/2n5/8/4BK2/8/6pk/8 b - - 0 1", Kind::Helpmate, 2, true},
     {"Helpmate2KnightTours", "7k/3nK3/7B/8/5p2/8/8/8 b - - 0 1", Kind::Helpmate, 2, true},
     {"Helpmate2ElevenLines", "8/8/8/8/3K4/8/1R5b/5k2 b - - 0 1", Kind::Helpmate, 2, true},
+    // Classic finishes of well-known games: Scholar's mate (Qxf7#), Legal's
+    // mate (Bxf7+ Ke7 Nd5#), the Opera game of 1858 (Qb8+ Nxb8 Rd8#), the
+    // Immortal game of 1851 (Qf6+ Nxf6 Be7#), Vienna 1910 (Qd8+ Kxd8 Bg5+
+    // and Bd8# or Rd8#), and Fool's mate as a helpmate from the initial
+    // position (1.f3 or f4 and g4 in either order, ...e5 or e6, ...Qh4#).
+    {"Mate1ScholarsMate", "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 0 1", Kind::Mate, 1, false,
+     "h5f7"},
+    {"Mate2LegalsMate", "rn1qkbnr/ppp2p1p/3p2p1/4N3/2B1P3/2N5/PPPP1PPP/R1BbK2R w KQkq - 0 1", Kind::Mate, 2, false,
+     "c4f7"},
+    {"Mate2OperaGame", "4kb1r/p2n1ppp/4q3/4p1B1/4P3/1Q6/PPP2PPP/2KR4 w k - 0 1", Kind::Mate, 2, false, "b3b8"},
+    {"Mate2ImmortalGame", "r1bk2nr/p2p1pNp/n2B4/1p1NP2P/6P1/3P1Q2/P1P1K3/q5b1 w - - 0 1", Kind::Mate, 2, false,
+     "f3f6"},
+    {"Mate3Vienna1910", "rnb1kb1r/pp3ppp/2p5/4q3/4n3/3Q4/PPPB1PPP/2KR1BNR w kq - 0 1", Kind::Mate, 3, false,
+     "d3d8"},
+    {"Helpmate2FoolsMate", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", Kind::Helpmate, 2, true,
+     "f2f3 e7e5 g2g4 d8h4,f2f3 e7e6 g2g4 d8h4,f2f4 e7e5 g2g4 d8h4,f2f4 e7e6 g2g4 d8h4,"
+     "g2g4 e7e5 f2f3 d8h4,g2g4 e7e5 f2f4 d8h4,g2g4 e7e6 f2f3 d8h4,g2g4 e7e6 f2f4 d8h4"},
 };
 
 void PrintTo(const Problem& p, std::ostream* os) { *os << p.name; }
@@ -63,6 +81,15 @@ int expected_score(Kind kind, int moves) {
   return kind == Kind::Mate ? kKingCapture - 2 * moves : 2 * moves - kMatedBase;
 }
 
+std::set<std::string> split_solutions(const std::string& text) {
+  std::set<std::string> out;
+  for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
+    end = std::min(text.find(',', start), text.size());
+    out.insert(text.substr(start, end - start));
+  }
+  return out;
+}
+
 class KnownProblem : public ::testing::TestWithParam<Problem> {};
 
 TEST_P(KnownProblem, FindsExactlyTheReferenceSolutions) {
@@ -71,6 +98,9 @@ TEST_P(KnownProblem, FindsExactlyTheReferenceSolutions) {
   std::set<std::string> expected = reference_solutions(p, &length);
   ASSERT_EQ(length, p.moves) << "the problem is not one in " << p.moves;
   EXPECT_EQ(expected.size() > 1, p.several);
+  if (p.known) {
+    EXPECT_EQ(expected, split_solutions(p.known)) << "the reference solver disagrees";
+  }
 
   Reported r = solve(p.fen, p.kind, limit_for(p.kind, p.moves));
   EXPECT_EQ(r.solutions, expected);
