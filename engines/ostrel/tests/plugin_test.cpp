@@ -109,6 +109,7 @@ TEST(Plugin, MatesAreReportedInPlies) {
     const char* best;
   } cases[] = {
       {"6k1/5ppp/8/8/8/8/1q3PPP/3R2K1 w - - 0 1", 1, "d1d8"},
+      {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", 3, "d5f6"},  // mates with its second move
       {"k7/8/1K6/8/8/8/8/7R b - - 0 1", -2, "a8b8"},
   };
   for (const Case& c : cases) {

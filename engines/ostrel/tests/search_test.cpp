@@ -34,6 +34,8 @@ TEST(Search, MatesComeWithTheirDistanceInPlies) {
       {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 1},                                        // mate in two
       {"k7/8/1K6/8/8/8/8/7R b - - 0 1", -1},                                       // mated in one
       {"6k1/5ppp/8/8/8/8/1q3PPP/3R2K1 w - - 0 1", 1},                              // back-rank mate
+      {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", 1},   // Nf6+ gxf6 Bxf7: mate in two
+      {"r5k1/5Npp/8/8/2Q5/8/8/6K1 w - - 0 1", 1},  // smothered mate in three: Nh6+ Kh8 Qg8+ Rxg8 Nf7
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
