@@ -598,11 +598,16 @@ void endgame_tables_init() { ensure_tables(); }
 
 bool kpk_won(int pawn, int attacker_king, int defender_king, bool attacker_to_move) {
   ensure_tables();
-  return g_kpk->v[pawn][attacker_king][defender_king][attacker_to_move ? 0 : 1] == kWin;
+  return kpk_white_wins(pawn, attacker_king, defender_king, attacker_to_move ? 0 : 1);
 }
 
 int blocked_pawns_result(int white_pawn, int white_king, int black_king, bool white_to_move) {
   ensure_tables();
+  if (sq_file(white_pawn) > 3) {
+    white_pawn = mirror_file(white_pawn);
+    white_king = mirror_file(white_king);
+    black_king = mirror_file(black_king);
+  }
   const int r = g_blocked->v[white_pawn][white_king][black_king][white_to_move ? 0 : 1];
   return r == 1 || r == -1 ? r : 0;
 }

@@ -160,8 +160,8 @@ Score bishop_terms(Engine& e, int k, int piece, int cell, bool captured) {
       }
     }
     Score pattern = 0;
-    for (int s = slot_end_of(e, k, own_bit) - 1; s > first_slot(own_bit) && (e.slot_piece[s] & 7) == kPawn; --s)
-      if (e.slot_cell[s]) pattern += kTables.cell_pattern[e.slot_cell[s]];
+    for (int s = slot_end_of(e, k, own_bit) - 1; s > first_slot(own_bit); --s)
+      if (e.slot_cell[s] && (e.slot_piece[s] & 7) == kPawn) pattern += kTables.cell_pattern[e.slot_cell[s]];
     v += dark ? -pattern : pattern;
   }
   return v;

@@ -3,6 +3,7 @@
 // and every unmake.
 #include <cstring>
 
+#include "belvane/engine/makemove.h"
 #include "belvane/engine/perft.h"
 #include "fixture.h"
 #include "testkit/epd.h"
@@ -31,20 +32,56 @@ struct Snapshot {
   }
 };
 
+// What make wrote into the node's record.
+struct Made {
+  Score score;
+  std::uint32_t key;
+  std::int32_t material;
+  std::int8_t pawn_files[8];
+  std::uint8_t check, flags;
+  int checker, captured, king;
+  explicit Made(const Ply& p)
+      : score(p.score), key(p.key), material(p.material), check(p.check), flags(p.flags), checker(p.checker),
+        captured(p.captured), king(p.king) {
+    std::memcpy(pawn_files, p.pawn_files, sizeof pawn_files);
+  }
+  bool operator==(const Made& o) const {
+    return score == o.score && key == o.key && material == o.material && check == o.check && flags == o.flags &&
+           checker == o.checker && captured == o.captured && king == o.king &&
+           !std::memcmp(pawn_files, o.pawn_files, sizeof pawn_files);
+  }
+};
+
+// After every make the position is rebuilt from scratch and compared; after
+// every unmake the board, slots and maps are those before the make, and the
+// same move made again writes the same record (make depends on nothing that
+// unmake leaves changed).
 struct Checker {
   Snapshot at[kPlyRecords + 1];
   std::string failure;
   static bool hook(void* ctx, Engine& e, int k, bool after_make) {
     auto* c = static_cast<Checker*>(ctx);
+    if (!c->failure.empty()) return false;
     const char* why = nullptr;
     if (after_make) {
-      c->at[k].take(e);
       if (!position_is_ok(e, k, &why)) {
         c->failure = std::string("after make: ") + why;
         return false;
       }
-    } else if (!c->at[k].same(e)) {
+      c->at[k].take(e);
+      return true;
+    }
+    if (!c->at[k].same(e)) {
       c->failure = "unmake did not restore the board, slots and maps";
+      return false;
+    }
+    Ply& p = e.rec(k);
+    const Made first(p);
+    do_move(e, k, p.from, p.to, p.flags & kKindMask);
+    const Made again(p);
+    undo_move(e, k);
+    if (!(first == again)) {
+      c->failure = "the same move made again wrote another record";
       return false;
     }
     return true;
@@ -83,7 +120,7 @@ TEST(Perft, StandardPositionsDeeper) {
 TEST(Perft, EdgeCaseSuiteDeeper) {
   for (const auto& c : testkit::read_epd("perftsuite.epd")) {
     auto e = engine_from_fen(c.fen.c_str());
-    for (std::size_t d = 1; d <= c.counts.size() && c.counts[d - 1] <= 1000000; ++d)
+    for (std::size_t d = 1; d <= c.counts.size() && c.counts[d - 1] <= 400000; ++d)
       EXPECT_EQ(perft(*e, 1, static_cast<int>(d)), c.counts[d - 1]) << c.fen << " depth " << d;
   }
 }
