@@ -113,33 +113,33 @@ inline constexpr std::uint8_t kPrepBlackKingSide = 0x80;
 
 struct Engine {
   // Board: slot index, 0 empty, kOffBoard outside.
-  std::int32_t board[kBoardCells];
+  std::int32_t board[kBoardCells]{};
   // Per-slot tables.
-  int slot_cell[kSlotCount];
-  std::uint8_t slot_piece[kSlotCount];  // position-record code
-  SlotAttr slot_attr[kSlotCount];
-  std::uint8_t slot_order[kSlotCount];  // by position: the slot the quiet generator visits there
-  std::uint32_t slot_history[kSlotCount];
+  int slot_cell[kSlotCount]{};
+  std::uint8_t slot_piece[kSlotCount]{};  // position-record code
+  SlotAttr slot_attr[kSlotCount]{};
+  std::uint8_t slot_order[kSlotCount]{};  // by position: the slot the quiet generator visits there
+  std::uint32_t slot_history[kSlotCount]{};
   // Occupancy maps: [kind][colour][file + 2], rank bits; files -2, -1, 8 and 9 read 0.
-  std::uint8_t maps[7][2][12];
-  int piece_count[2];  // white, black (as set up)
-  std::uint8_t dirty_files;
-  std::uint64_t nodes;
+  std::uint8_t maps[7][2][12]{};
+  int piece_count[2]{};  // white, black (as set up)
+  std::uint8_t dirty_files{};
+  std::uint64_t nodes{};
 
   // Ply records -1 .. kPlyRecords - 1.
-  Ply plies[kPlyRecords + 1];
+  Ply plies[kPlyRecords + 1]{};
   Ply& rec(int k) { return plies[k + 1]; }
   const Ply& rec(int k) const { return plies[k + 1]; }
 
   // Game history.
-  BelvanePosition game_start;
-  std::uint32_t game_start_key;
-  BelvaneMove history[kMaxGameMoves + 2];
-  int game_ply;
-  BelvanePosition current;  // the position now set up, re-exported after every game move
-  int root_side;            // colour bit of the side to move at the root
+  BelvanePosition game_start{};
+  std::uint32_t game_start_key{};
+  BelvaneMove history[kMaxGameMoves + 2]{};
+  int game_ply{};
+  BelvanePosition current{};  // the position now set up, re-exported after every game move
+  int root_side{};            // colour bit of the side to move at the root
 
-  EvalTables eval;
+  EvalTables eval{};
 };
 
 // Colour of a slot (kWhiteBit or kBlackBit), of a colour bit's index (0 white, 1 black).
