@@ -93,8 +93,9 @@ void compare_mirrored(Engine& a, Engine& b, int k, int depth, const std::string&
     ASSERT_TRUE(make_text_move(b, k, mirrored_text(t))) << where << " " << mirrored_text(t);
     const bool same = without_files(a, k) == without_files(b, k);
     EXPECT_TRUE(same) << where << " " << t << ": " << without_files(a, k) << " against " << without_files(b, k);
-    if (files_symmetric(a, k + 1))
+    if (files_symmetric(a, k + 1)) {
       for (int f = 0; f < 8; ++f) EXPECT_EQ(a.rec(k).pawn_files[f], -b.rec(k).pawn_files[f]) << where << " " << t;
+    }
     if (depth > 1 && same) compare_mirrored(a, b, k + 1, depth - 1, where + " " + t);
     undo_move(b, k);
     undo_move(a, k);
@@ -110,7 +111,9 @@ TEST(Evaluation, MirroredPositionsScoreAlike) {
     ASSERT_EQ(setup_position(b, mirrored(position_from_fen(fen.c_str()))), SetupError::None);
     prepare_root_eval(b);
     EXPECT_EQ(without_files(*a, 0), without_files(b, 0)) << fen;
-    if (files_symmetric(*a, 1)) EXPECT_EQ(a->rec(0).score, b.rec(0).score) << fen;
+    if (files_symmetric(*a, 1)) {
+      EXPECT_EQ(a->rec(0).score, b.rec(0).score) << fen;
+    }
     compare_mirrored(*a, b, 1, 2, fen);
   }
 }
