@@ -153,7 +153,7 @@ namespace platform {
 template <typename Fn, typename... Args>
 using ThunkResult = std::invoke_result_t<Fn, Args...>;
 
-// Slot `index` of the connected table through `half`, or null.
+// Slot `index` of a half's slots, or null beyond them.
 inline ThunkSlot slot_of(const ThunkSlot* slots, std::uint32_t count, unsigned index) {
   return slots && index < count ? slots[index] : nullptr;
 }
