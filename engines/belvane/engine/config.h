@@ -47,6 +47,21 @@ struct VersionRecord {
   int ply_records;        // ply records 0 .. ply_records - 1
   int node_counter_bits;  // width of the node count
   int evaluator_count;    // endgame evaluators indexed by the piece index
+  // Hash table: the key's top `hash_chunk_bits` bits choose one of
+  // 2^bits chunk pointers (chunks of `hash_chunk_bytes`); an entry's first
+  // word holds the key bits of `hash_check_mask`, the side bit and the depth
+  // byte; `hash_side_white` says whether the side bit is set for white.
+  int hash_chunk_bits;
+  std::uint32_t hash_chunk_bytes;
+  std::uint32_t hash_check_mask;
+  std::uint32_t hash_side_bit;
+  bool hash_side_white;
+  bool hash_move_first;       // entry bytes 4..5 the move (else the score)
+  bool mate_usable_anywhere;  // a probed mate score counts at every depth
+  int game_probe_depth;       // depth with which the game positions are probed
+  // Search.
+  bool null_threat_mark;      // a null move refuted by a mate marks a threat (extends)
+  int poll_interval;          // full-width node ends between two clock reads
 };
 
 #if BELVANE_BITS == 32
@@ -65,6 +80,16 @@ inline constexpr VersionRecord kVersion{
     .ply_records = 81,
     .node_counter_bits = 64,
     .evaluator_count = 44,
+    .hash_chunk_bits = 9,
+    .hash_chunk_bytes = 262144,
+    .hash_check_mask = 0xfffffc00u,
+    .hash_side_bit = 0x200,
+    .hash_side_white = true,
+    .hash_move_first = false,
+    .mate_usable_anywhere = true,
+    .game_probe_depth = 124,
+    .null_threat_mark = true,
+    .poll_interval = 5000,
 };
 using Score = std::int32_t;
 #else
@@ -83,6 +108,16 @@ inline constexpr VersionRecord kVersion{
     .ply_records = 70,
     .node_counter_bits = 32,
     .evaluator_count = 44,
+    .hash_chunk_bits = 11,
+    .hash_chunk_bytes = 65536,
+    .hash_check_mask = 0xfffffe00u,
+    .hash_side_bit = 0x100,
+    .hash_side_white = false,
+    .hash_move_first = true,
+    .mate_usable_anywhere = false,
+    .game_probe_depth = 1,
+    .null_threat_mark = false,
+    .poll_interval = 0,
 };
 // Kept as a signed value with 0 even; the version's biased word is this
 // value plus 0x8000 modulo 65536.
@@ -155,6 +190,9 @@ inline constexpr Score kMateBand = 0x6000;   // beyond +-this a score is a mate
 // Score of the side to move mated at ply record k (k >= 1).
 constexpr Score mated_score(int record) { return kScoreMin + kVersion.mate_step * (record - 1); }
 inline constexpr Score kTempo = 16;          // every move costs the mover this much
+// Static scores stay below every mate score, also below the band in which
+// the host is shown a mate distance (beyond +-20480).
+inline constexpr Score kStaticLimit = 0x5000 - 8;
 
 // ---- Ply records -----------------------------------------------------------
 inline constexpr int kPlyRecords = kVersion.ply_records;

@@ -4,7 +4,9 @@
 // instance per loaded module; tests make their own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "belvane/engine/config.h"
 #include "belvane/engine/tables.h"
@@ -46,7 +48,24 @@ struct GenState {
   int target = 0;          // target cell (capturers, blocks)
 };
 
-struct HashEntry;
+// One transposition-table entry (8 bytes).  The first word holds the key's
+// check bits, the side bit and the depth byte (the low byte); the rest holds
+// the score (its bound in the low three bits) and the best move's squares as
+// rank * 16 + file, in the order of the version.
+struct HashEntryScoreFirst {
+  std::uint32_t word;
+  std::int16_t score;
+  std::uint8_t from;
+  std::uint8_t to;
+};
+struct HashEntryMoveFirst {
+  std::uint32_t word;
+  std::uint8_t from;
+  std::uint8_t to;
+  std::int16_t score;
+};
+using HashEntry = std::conditional_t<kVersion.hash_move_first, HashEntryMoveFirst, HashEntryScoreFirst>;
+static_assert(sizeof(HashEntry) == 8);
 
 // One ply of the search: the move tried at this record's node and the state
 // of the position after it (Part of every node's work lives here, nothing is
@@ -60,6 +79,7 @@ struct Ply {
   std::int8_t child_depth = 0;
   std::uint8_t castling = 0;  // rights after the move (bit 0x01 the endgame mark)
   Score score = 0;          // evaluation after the move, mover's view
+  Score search_score = 0;   // what make answered: the score for the search (endgame evaluator applied)
   std::int32_t material = 0;
   int checker = 0;          // cell of the checking piece
   int best_from = 0, best_to = 0;
@@ -71,7 +91,8 @@ struct Ply {
   int hash_from = 0, hash_to = 0;
   int killer_from = 0, killer_to = 0;
   std::int8_t pawn_files[8] = {};
-  HashEntry* hash_entry = nullptr;
+  HashEntry* hash_entry = nullptr;  // the entry this node claimed
+  std::int8_t hash_depth = 0;       // that entry's depth byte before the claim
   std::uint32_t key = 0;
   BelvaneMove best_packed{};
   int king = 0;             // king cell of the side that moves at this record
@@ -111,6 +132,63 @@ inline constexpr std::uint8_t kPrepBlackQueenSide = 0x20;
 inline constexpr std::uint8_t kPrepWhiteKingSide = 0x40;
 inline constexpr std::uint8_t kPrepBlackKingSide = 0x80;
 
+inline constexpr int kHashChunks = 1 << kVersion.hash_chunk_bits;
+inline constexpr std::uint32_t kHashChunkBytes = kVersion.hash_chunk_bytes;
+inline constexpr std::uint32_t kHashEmpty = 0x80;  // first word of an empty entry
+
+struct HashTable {
+  std::uint8_t* start = nullptr;  // 32-byte aligned
+  std::uint32_t size = 0;         // bytes, a multiple of kHashChunkBytes
+  std::uint8_t* chunk[kHashChunks] = {};
+};
+
+// What the search tells its caller while it runs.
+struct SearchListener {
+  void* ctx = nullptr;
+  void (*current_move)(void* ctx) = nullptr;  // a root move is taken up (root_index)
+  void (*best_line)(void* ctx) = nullptr;     // a new best root line is stored (line, root_score)
+};
+
+// Bits of the search-control byte, written by other threads.
+inline constexpr std::uint8_t kControlStop = 0x80;
+inline constexpr std::uint8_t kControlPondering = 0x01;
+// Bits of the limit byte.
+inline constexpr std::uint8_t kLimitNoTime = 0x08;
+inline constexpr std::uint8_t kLimitAllMoves = 0x04;
+inline constexpr std::uint8_t kLimitTimeUp = 0x80;
+
+struct SearchState {
+  BelvaneMove root_moves[kMaxRootMoves]{};
+  Score root_scores[kMaxRootMoves]{};
+  int root_count = 0;
+  int root_index = 0;
+  int best_root = 0;
+  Score root_score = 0;
+  Score start_score = 0;
+  int time_shift = 0;
+  std::uint32_t start_ms = 0;
+  std::uint32_t target_ms = 0;
+  std::uint32_t maximum_ms = 0;
+  int poll = 0;
+  std::atomic<std::uint8_t> control{0};
+  std::uint8_t limit = 0;
+  bool unwinding = false;
+  // Principal variations by record 1..kPvPlies: line k is the best move of
+  // record k and the line below it.
+  BelvaneMove pv[kPvPlies + 2][kPvPlies + 1]{};
+  int pv_length[kPvPlies + 2]{};
+  // The reported line: at most kPvPlies moves.
+  BelvaneMove line[kPvPlies + 1]{};
+  int line_length = 0;
+  // Several lines: how many, and the lowest and highest score shown.
+  int lines_wanted = 1;
+  Score lowest_shown = 0;
+  Score highest_shown = 0;
+  Score null_margin = 0;  // the null-move margin now in force
+  HashTable hash;
+  SearchListener listener;
+};
+
 struct Engine {
   // Board: slot index, 0 empty, kOffBoard outside.
   std::int32_t board[kBoardCells]{};
@@ -140,6 +218,7 @@ struct Engine {
   int root_side{};            // colour bit of the side to move at the root
 
   EvalTables eval{};
+  SearchState search;
 };
 
 // Colour of a slot (kWhiteBit or kBlackBit), of a colour bit's index (0 white, 1 black).

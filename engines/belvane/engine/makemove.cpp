@@ -79,6 +79,10 @@ Score do_move(Engine& e, int k, int f, int t, std::uint8_t flags) {
   p.score = s;
   const int index = material & 0xff;
   if (index < kVersion.evaluator_count) s = endgame_evaluate(e, k, index, s);
+  // Material piled up by promotions must not read as a mate.
+  if (s > kStaticLimit) s = kStaticLimit;
+  if (s < -kStaticLimit) s = -kStaticLimit;
+  p.search_score = s;
   detect_check(e, k, checker_cell);
   if (ep_cell) detect_discovered(e, k, ep_cell, checker_cell);
   return s;

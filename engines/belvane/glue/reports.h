@@ -1,8 +1,11 @@
-// The engine's moves and scores as the host shows them, and the reports.
+// The engine's moves and scores as the host shows them, and the reports
+// 340 to 345 of the plug-in.
 #pragma once
 
 #include "belvane/engine/engine.h"
+#include "belvane/glue/state.h"
 #include "interface/host_records.h"
+#include "interface/report.h"
 
 BELVANE_NAMESPACE_BEGIN
 
@@ -10,5 +13,16 @@ BELVANE_NAMESPACE_BEGIN
 // + rank, promotion piece, byte 2 zero).
 host::HostMove cells_to_host(int from, int to, std::uint8_t flags);
 host::HostMove move_to_host(const BelvaneMove& m);
+// An engine score (256 a pawn, mates beyond +-20480) as the host shows it.
+host::HostScore score_to_host(std::int16_t s, Score contempt);
+
+void report_new_analysis(GlueState& g);
+void report_depth(GlueState& g, int depth);
+void report_nodes(GlueState& g);
+void report_line_table(GlueState& g);
+// Forgets the line table and the report state for a new request.
+void reset_reports(GlueState& g);
+// Fills the engine's listener with this layer's senders.
+void attach_reports(GlueState& g);
 
 BELVANE_NAMESPACE_END

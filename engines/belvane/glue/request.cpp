@@ -2,6 +2,9 @@
 // terms.
 #include "belvane/glue/request.h"
 
+#include <algorithm>
+#include <cstdint>
+
 BELVANE_NAMESPACE_BEGIN
 namespace {
 
@@ -69,6 +72,69 @@ SetupError request_to_position(Engine& e, const host::AnalyseRequest& r) {
   const int n = request_move_count(r);
   for (int i = 0; i < n; ++i) play_game_move(e, request_move(r.game_moves[i]));
   return SetupError::None;
+}
+
+namespace {
+
+constexpr std::int64_t kMinimumMs = 500;
+constexpr int kDepthLimit = 47;
+
+// A product of clock values, kept inside what the limits can hold.
+std::int64_t saturate(std::int64_t v) {
+  constexpr std::int64_t kMax = 0x7fffffff;
+  return v > kMax ? kMax : v < -kMax ? -kMax : v;
+}
+
+}  // namespace
+
+Limits set_time_limits(std::int64_t target, std::int64_t maximum, int depth) {
+  target = saturate(target);
+  maximum = saturate(maximum);
+  if (target < kMinimumMs) target = kMinimumMs;
+  if (maximum < kMinimumMs) maximum = kMinimumMs;
+  if (maximum < target) maximum = target;
+  if (depth < 0 || depth > kDepthLimit) depth = kDepthLimit;
+  return Limits{static_cast<std::uint32_t>(target), static_cast<std::uint32_t>(maximum), depth, 0, false};
+}
+
+Limits request_to_limits(const host::AnalyseRequest& r) {
+  std::int64_t target = -1, maximum = -1;
+  int depth = kDepthLimit;
+  switch (r.mode) {
+    case host::ModeClock: {
+      const std::int64_t t = r.remaining_seconds;
+      const std::int64_t m = r.moves_to_go;
+      if (m == host::MovesToGoRestOfGame) {
+        target = t * 40;
+        maximum = t * 125;
+      } else if (m > 1) {
+        const std::int64_t a = t * 1000 / m;
+        target = saturate(a + a / 3);
+        if (target < kMinimumMs) target = kMinimumMs;
+        maximum = a > 3000 ? std::min(5 * target, (t - 3 * m) * 1000) : target;
+      } else {
+        target = t * 1000 - 3000;
+        if (target < kMinimumMs) target = kMinimumMs;
+        maximum = target;
+      }
+      break;
+    }
+    case host::ModeDepth:
+    case host::ModeAllMoves:
+      depth = r.depth;
+      break;
+    default:
+      break;
+  }
+  Limits l = set_time_limits(target, maximum, depth);
+  if (r.ponder == host::PonderPermanentBrain) {
+    l.pondering = true;
+  } else if (r.mode == host::ModeDepth || r.mode == host::ModeInfinite) {
+    l.limit = kLimitNoTime;
+  } else if (r.mode == host::ModeAllMoves) {
+    l.limit = kLimitAllMoves;
+  }
+  return l;
 }
 
 BELVANE_NAMESPACE_END
