@@ -494,7 +494,10 @@ void search_root(Engine& e, int depth) {
     if (v > alpha) {
       store_root_line(e, i, v);
       if (v >= -r0.alpha && !beta_open) {
+        // Searched again with beta open and alpha just below the bound, so
+        // that the exact value, if it is the bound, comes with its line.
         r0.alpha = kScoreMin;
+        r1.alpha = v - 8;
         research = true;
         continue;
       }
@@ -510,6 +513,7 @@ void search_root(Engine& e, int depth) {
     } else if (i > 0 && r1.child_depth != 1 && alpha != kScoreMin && !research) {
       s.root_scores[i] = v - 8 * i;
     }
+    if (research && r1.alpha < s.root_score) r1.alpha = s.root_score;  // the re-search failed low
     r0.alpha = r1.alpha ^ -8;
     research = false;
     if (time_up(e, 2 * s.target_ms)) break;
@@ -536,6 +540,7 @@ void search_root_lines(Engine& e, int depth) {
       store_root_line(e, i, v);
       if (v >= -r0.alpha && !beta_open) {
         r0.alpha = kScoreMin;
+        r1.alpha = v - 8;
         continue;
       }
     } else if (beta_open) {

@@ -73,7 +73,6 @@ void report_hash_fill(GlueState& g) {
 // iteration depth or deeper first.  Updates the lowest and highest shown
 // score; answers the number shown.
 int show_lines(GlueState& g, bool grouped) {
-  host::MainlineDisplay& d = *g.displays.mainline;
   SearchState& s = g.engine.search;
   const int wanted = g.lines_wanted < host::MaxDisplayLines ? g.lines_wanted : host::MaxDisplayLines;
   const int shown = g.line_count < wanted ? g.line_count : wanted;
@@ -84,17 +83,20 @@ int show_lines(GlueState& g, bool grouped) {
     for (int i = 0; i < g.line_count && slot < shown; ++i) {
       const BelvaneStoredLine& l = g.lines[i];
       if (grouped && (l.depth >= g.iteration) != (pass == 0)) continue;
-      d.line_length[slot] = static_cast<std::int16_t>(l.length);
-      d.line_score[slot] = l.host_value;
-      d.line_kind[slot] = l.kind;
-      d.line_seconds[slot] = l.seconds;
-      std::memset(d.line_moves[slot], 0, sizeof d.line_moves[slot]);
-      std::memcpy(d.line_moves[slot], l.moves, sizeof(host::HostMove) * l.length);
+      if (host::MainlineDisplay* d = g.displays.mainline) {
+        d->line_length[slot] = static_cast<std::int16_t>(l.length);
+        d->line_score[slot] = l.host_value;
+        d->line_kind[slot] = l.kind;
+        d->line_seconds[slot] = l.seconds;
+        std::memset(d->line_moves[slot], 0, sizeof d->line_moves[slot]);
+        std::memcpy(d->line_moves[slot], l.moves, sizeof(host::HostMove) * static_cast<std::size_t>(l.length));
+      }
       if (l.engine_score < s.lowest_shown) s.lowest_shown = l.engine_score;
       if (l.engine_score > s.highest_shown) s.highest_shown = l.engine_score;
       ++slot;
     }
-  d.line_count = static_cast<std::int16_t>(slot);
+  g.shown_lines = slot;
+  if (g.displays.mainline) g.displays.mainline->line_count = static_cast<std::int16_t>(slot);
   return slot;
 }
 
@@ -113,14 +115,13 @@ void merge_lines(GlueState& g) {
   SearchState& s = g.engine.search;
   host::HostMove moves[kPvPlies];
   const int n = line_to_host(s, moves);
-  if (n == 0 || !g.displays.mainline) return;
-  host::MainlineDisplay& d = *g.displays.mainline;
+  if (n == 0) return;
   const host::HostScore hs = score_to_host(static_cast<std::int16_t>(s.root_score), g.contempt);
   bool changed = false;
   for (int i = 0; i < g.line_count; ++i) {
     const host::HostMove& m = g.lines[i].moves[0];
     if (m.from == moves[0].from && m.to == moves[0].to && m.promotion == moves[0].promotion) {
-      if (i < d.line_count) changed = true;
+      if (i < g.shown_lines) changed = true;
       std::memmove(&g.lines[i], &g.lines[i + 1], sizeof(BelvaneStoredLine) * (g.line_count - i - 1));
       --g.line_count;
       break;
@@ -146,7 +147,8 @@ void merge_lines(GlueState& g) {
     show_lines(g, true);
     changed = true;
   }
-  if (!changed || g.iteration <= kLineTableUpToDepth || d.line_count < 1) return;
+  if (!changed || g.iteration <= kLineTableUpToDepth || g.shown_lines < 1 || !g.displays.mainline) return;
+  host::MainlineDisplay& d = *g.displays.mainline;
   d.flags = host::HasPV | host::HasLines | host::HasScore | host::HasDepth | host::HasSelDepth | host::HasTime |
             host::HasLineTimes | host::HasNodes;
   line_zero_as_pv(d);
@@ -251,11 +253,13 @@ void report_line_table(GlueState& g) {
   show_lines(g, false);
   d.flags = host::FlagsMultiLine;
   line_zero_as_pv(d);
+  // The node count is not written: without HasNodes the host may not read it.
   host::send_report(host::ReportMainline, &d);
 }
 
 void reset_reports(GlueState& g) {
   g.line_count = 0;
+  g.shown_lines = 0;
   g.iteration = 0;
   g.greatest_seldepth = 0;
   g.last_hash_fill_tick = 0;

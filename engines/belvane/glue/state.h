@@ -60,6 +60,7 @@ struct GlueState {
   // Several lines.
   BelvaneStoredLine lines[kStoredLines]{};
   int line_count = 0;
+  int shown_lines = 0;  // lines in the display's line table
 
   Engine engine;
 };
