@@ -456,6 +456,15 @@ void store_root_line(Engine& e, int i, Score v) {
   if (s.listener.best_line) s.listener.best_line(s.listener.ctx);
 }
 
+// An iteration's start: the depth below the root and the first window
+// (beta lives negated in record 0's alpha).
+void open_root(Engine& e, int depth, Score alpha, Score beta) {
+  e.rec(0).child_depth = static_cast<std::int8_t>(depth);
+  e.rec(1).alpha = alpha;
+  e.rec(0).alpha = -beta;
+  e.search.unwinding = false;
+}
+
 void announce_move(Engine& e, int i) {
   e.search.root_index = i;
   if (e.search.listener.current_move) e.search.listener.current_move(e.search.listener.ctx);
@@ -479,10 +488,7 @@ void search_root(Engine& e, int depth) {
   Searcher searcher(e);
   Ply& r0 = e.rec(0);
   Ply& r1 = e.rec(1);
-  r0.child_depth = static_cast<std::int8_t>(depth);
-  r1.alpha = s.root_score - kAspiration;
-  r0.alpha = -(s.root_score + kAspiration);
-  s.unwinding = false;
+  open_root(e, depth, s.root_score - kAspiration, s.root_score + kAspiration);
   bool research = false;
   for (int i = 0; i < s.root_count;) {
     announce_move(e, i);
@@ -526,10 +532,7 @@ void search_root_lines(Engine& e, int depth) {
   Searcher searcher(e);
   Ply& r0 = e.rec(0);
   Ply& r1 = e.rec(1);
-  r0.child_depth = static_cast<std::int8_t>(depth);
-  r1.alpha = s.lowest_shown - kAspiration;
-  r0.alpha = -(s.highest_shown + kAspiration);
-  s.unwinding = false;
+  open_root(e, depth, s.lowest_shown - kAspiration, s.highest_shown + kAspiration);
   for (int i = 0; i < s.root_count;) {
     announce_move(e, i);
     const Score v = searcher.root_move(i);
