@@ -400,7 +400,8 @@ Outcome Searcher::null_move(int j, Score stat, int depth) {
     if (value <= kMateThreat && !(e_.rec(j - 2).flags & kMarkThreat)) parent.flags |= kMarkThreat;
   }
   if (value >= beta) {
-    r.best = value;
+    // Passing proves a bound, never a mate: the side may be in zugzwang.
+    r.best = value >= kMateBand ? beta : value;
     r.flags |= kMarkCutoff;
     return kCutOff;
   }

@@ -13,6 +13,7 @@
 #include "belvane/glue/iterate.h"
 #include "belvane/glue/reports.h"
 #include "belvane/glue/request.h"
+#include "platform/win32.h"
 #include "fixture.h"
 #include "hostchess/movegen.h"
 #include "hostchess/notation.h"
@@ -189,6 +190,37 @@ TEST(Search, NextBestPassesLeaveOutTheMovesGiven) {
   drop_given_moves(*y.g);
   EXPECT_EQ(y.s().root_count, 1);
   EXPECT_EQ(y.g->passes.load(), 0);
+}
+
+TEST(Search, ARootScoreWellAboveThePassStartShortensEveryLimit) {
+  Searcher x;
+  x.run(nullptr, 1);
+  SearchState& s = x.g->engine.search;
+  s.start_score = 40;
+  struct Case {
+    Score root;
+    int shift;
+  } cases[] = {{40, 0}, {40 + 0x178, 0}, {40 + 0x180, 1}, {40 + 0x2f8, 1}, {40 + 0x300, 2}, {-0x4000, 0}};
+  for (const Case& c : cases) {
+    s.root_score = c.root;
+    sort_root_moves(x.g->engine);
+    EXPECT_EQ(s.time_shift, c.shift) << c.root;
+  }
+  // Ten seconds into the search: a limit of 16 s is not up, halved it is;
+  // never while pondering or without a time limit.
+  s.start_ms = GetTickCount() - 10000;
+  s.limit = 0;
+  s.time_shift = 0;
+  EXPECT_FALSE(time_up(x.g->engine, 16000));
+  s.time_shift = 1;
+  s.control.store(kControlPondering);
+  EXPECT_FALSE(time_up(x.g->engine, 16000));
+  s.control.store(0);
+  s.limit = kLimitNoTime;
+  EXPECT_FALSE(time_up(x.g->engine, 16000));
+  s.limit = 0;
+  EXPECT_TRUE(time_up(x.g->engine, 16000));
+  EXPECT_TRUE(s.limit & kLimitTimeUp);
 }
 
 int g_lines_before_stop = 0;
