@@ -61,6 +61,7 @@ struct VersionRecord {
   int game_probe_depth;       // depth with which the game positions are probed
   // Search.
   bool null_threat_mark;      // a null move refuted by a mate marks a threat (extends)
+  bool perpetual_check_draw;  // a check that completes a back-and-forth of both sides scores 0
   int poll_interval;          // full-width node ends between two clock reads
 };
 
@@ -89,6 +90,7 @@ inline constexpr VersionRecord kVersion{
     .mate_usable_anywhere = true,
     .game_probe_depth = 124,
     .null_threat_mark = true,
+    .perpetual_check_draw = false,
     .poll_interval = 5000,
 };
 using Score = std::int32_t;
@@ -117,6 +119,7 @@ inline constexpr VersionRecord kVersion{
     .mate_usable_anywhere = false,
     .game_probe_depth = 1,
     .null_threat_mark = false,
+    .perpetual_check_draw = true,
     .poll_interval = 0,
 };
 // Kept as a signed value with 0 even; the version's biased word is this

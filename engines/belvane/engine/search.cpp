@@ -48,6 +48,8 @@ struct Tried {
 };
 
 inline bool no_move(int f, int t) { return f == t; }
+// Does move a take back move b (the same piece back to where it came from)?
+inline bool reverses(const Ply& a, const Ply& b) { return a.from == b.to && a.to == b.from && a.from != a.to; }
 
 class Searcher {
  public:
@@ -302,6 +304,11 @@ Score Searcher::evasion(int j) {
   const Ply& parent = e_.rec(j - 1);
   const int depth = parent.child_depth;
   if (j >= kPlyRecords - 1) return static_value(j);
+  if constexpr (kVersion.perpetual_check_draw) {
+    if (j >= 5 && reverses(e_.rec(j - 1), e_.rec(j - 3)) && reverses(e_.rec(j - 2), e_.rec(j - 4)) &&
+        !e_.rec(j - 3).captured && !e_.rec(j - 4).captured)
+      return 0;
+  }
   r.best = mated_score(j);
   Score value;
   const HashProbe hp = probe_hash(e_, j, depth);

@@ -108,7 +108,9 @@ TEST(Belvane3, MatesAreReportedInMoves) {
     ASSERT_TRUE(session.host().last(host::ReportMainline, line)) << c.fen;
     EXPECT_EQ(line.mainline().score_kind, host::ScoreMate) << c.fen;
     EXPECT_EQ(line.mainline().score, c.value) << c.fen;
-    if (c.best) EXPECT_EQ(session.best_move_text(), c.best);
+    if (c.best) {
+      EXPECT_EQ(session.best_move_text(), c.best);
+    }
     session.expect_no_faults();
   }
 }

@@ -125,7 +125,9 @@ TEST(Search, MatesComeWithTheirDistanceAndALineThatMates) {
       std::string error;
       ASSERT_TRUE(hostchess::parse_fen(c.fen, p, error));
       EXPECT_TRUE(mates_within(p, c.moves)) << c.fen;
-      if (c.moves > 1) EXPECT_FALSE(mates_within(p, c.moves - 1)) << c.fen;
+      if (c.moves > 1) {
+        EXPECT_FALSE(mates_within(p, c.moves - 1)) << c.fen;
+      }
     }
   }
 }
@@ -148,7 +150,9 @@ TEST(Search, RepeatingAGamePositionScoresZero) {
   ASSERT_GT(x.s().root_count, 1);
   for (int i = 0; i < x.s().root_count; ++i) {
     const BelvaneMove& m = x.s().root_moves[i];
-    if (m.from == 7 && m.to == 6) EXPECT_EQ(x.s().root_scores[i], 0);  // h1g1
+    if (m.from == 7 && m.to == 6) {
+      EXPECT_EQ(x.s().root_scores[i], 0);  // h1g1
+    }
   }
   EXPECT_GT(x.s().root_score, 0x400);
 }
@@ -168,7 +172,9 @@ TEST(Search, SeveralLinesAreDistinctAndOrdered) {
   EXPECT_EQ(x.g->shown_lines, 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(x.g->lines[i].depth, 5);
-    if (i) EXPECT_GE(x.g->lines[i - 1].engine_score, x.g->lines[i].engine_score);
+    if (i) {
+      EXPECT_GE(x.g->lines[i - 1].engine_score, x.g->lines[i].engine_score);
+    }
     for (int j = 0; j < i; ++j) EXPECT_FALSE(host::same_move(x.g->lines[i].moves[0], x.g->lines[j].moves[0]));
   }
 }
