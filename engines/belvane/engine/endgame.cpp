@@ -49,6 +49,10 @@ struct BlockedTable {
   // [white pawn][white king][black king][side]: +1 white wins, -1 black wins, 0 draw; 2 illegal
   std::int8_t v[64][64][64][2];
 };
+// Static storage: nothing to allocate (or fail) at first use, nothing left
+// behind when the module is unloaded.
+KpkTable g_kpk_storage;
+BlockedTable g_blocked_storage;
 KpkTable* g_kpk = nullptr;
 BlockedTable* g_blocked = nullptr;
 std::once_flag g_tables_once;
@@ -237,9 +241,9 @@ void build_blocked(BlockedTable& t) {
 }
 
 void build_all() {
-  g_kpk = new KpkTable;
+  g_kpk = &g_kpk_storage;
   build_kpk(*g_kpk);
-  g_blocked = new BlockedTable;
+  g_blocked = &g_blocked_storage;
   build_blocked(*g_blocked);
 }
 
