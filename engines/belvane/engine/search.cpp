@@ -79,6 +79,7 @@ class Searcher {
 
   // Move stages shared by the node kinds.
   Outcome try_stored(int j, int from, int to, Tried& tried, int filter);
+  Outcome first_stages(int j, Tried& tried);
   Outcome run_generator(int j, Gen kind, int target, const Tried& tried, bool skip_recaptures, int filter);
   enum Filter { kAny, kTacticalOrCheck, kTacticalOnly };
   bool passes(int j, int from, int to, int filter);
@@ -212,6 +213,20 @@ Outcome Searcher::try_stored(int j, int from, int to, Tried& tried, int filter) 
   return search_move(j, from, to, flags & kKindMask);
 }
 
+// The first stages of full-width and frontier nodes: the hash move, the
+// recaptures, the killer and the best move two plies up.
+Outcome Searcher::first_stages(int j, Tried& tried) {
+  const Ply& r = e_.rec(j);
+  const Ply& parent = e_.rec(j - 1);
+  Outcome o = try_stored(j, r.hash_from, r.hash_to, tried, kAny);
+  if (o == kGoOn) o = run_generator(j, Gen::Capturers, parent.to, tried, false, kAny);
+  // A killer onto the previous move's cell is a recapture, already tried.
+  if (o == kGoOn && r.killer_to != parent.to) o = try_stored(j, r.killer_from, r.killer_to, tried, kAny);
+  if (o == kGoOn && e_.rec(j - 2).best_to != parent.to)
+    o = try_stored(j, e_.rec(j - 2).best_from, e_.rec(j - 2).best_to, tried, kAny);
+  return o;
+}
+
 Outcome Searcher::run_generator(int j, Gen kind, int target, const Tried& tried, bool skip_recaptures,
                                 int filter) {
   const int prev_to = e_.rec(j - 1).to;
@@ -257,12 +272,7 @@ Score Searcher::full_width(int j) {
     if (o == kCutOff) return node_end(j, depth);
   }
   Tried tried;
-  Outcome o = try_stored(j, r.hash_from, r.hash_to, tried, kAny);
-  if (o == kGoOn) o = run_generator(j, Gen::Capturers, parent.to, tried, false, kAny);
-  // A killer onto the previous move's cell is a recapture, already tried.
-  if (o == kGoOn && r.killer_to != parent.to) o = try_stored(j, r.killer_from, r.killer_to, tried, kAny);
-  if (o == kGoOn && e_.rec(j - 2).best_to != parent.to)
-    o = try_stored(j, e_.rec(j - 2).best_from, e_.rec(j - 2).best_to, tried, kAny);
+  Outcome o = first_stages(j, tried);
   if (o == kGoOn) o = run_generator(j, Gen::Captures, 0, tried, true, kAny);
   if (o == kGoOn) o = run_generator(j, Gen::Quiet, 0, tried, false, kAny);
   if (o == kUnwind) return unwind();
@@ -283,12 +293,7 @@ Score Searcher::frontier(int j, int depth) {
   const HashProbe hp = probe_hash(e_, j, depth);
   if (hp.hit && hp.depth >= depth && use_hash_score(e_, j, hp, value)) return value;
   Tried tried;
-  Outcome o = try_stored(j, r.hash_from, r.hash_to, tried, kAny);
-  if (o == kGoOn) o = run_generator(j, Gen::Capturers, parent.to, tried, false, kAny);
-  // A killer onto the previous move's cell is a recapture, already tried.
-  if (o == kGoOn && r.killer_to != parent.to) o = try_stored(j, r.killer_from, r.killer_to, tried, kAny);
-  if (o == kGoOn && e_.rec(j - 2).best_to != parent.to)
-    o = try_stored(j, e_.rec(j - 2).best_from, e_.rec(j - 2).best_to, tried, kAny);
+  Outcome o = first_stages(j, tried);
   if (o == kGoOn) o = run_generator(j, Gen::Checks, 0, tried, true, kAny);
   if (o == kGoOn && (parent.flags & kKindMask) == kKindDouble)
     o = run_generator(j, Gen::EnPassant, 0, tried, false, kAny);
