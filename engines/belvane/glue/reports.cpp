@@ -48,27 +48,6 @@ void report_seldepth(GlueState& g) {
   host::send_depth(g.displays, g.iteration, n);
 }
 
-void report_hash_fill(GlueState& g) {
-  const std::uint32_t now = GetTickCount();
-  if (now - g.search_start <= kHashFillAfter || now - g.last_hash_fill_tick <= kHashFillEvery) return;
-  const HashTable& t = g.engine.search.hash;
-  if (!t.size) return;
-  std::uint32_t filled = 0;
-  const std::uint32_t samples = (t.size / 4 + 81) / 82;
-  for (std::uint32_t i = 0; i < samples && i * 328u + 8 <= t.size; ++i) {
-    std::uint32_t word;
-    std::memcpy(&word, t.start + i * 328u, sizeof word);
-    if (word != kHashEmpty) filled += 41;
-  }
-  const int fill = static_cast<int>((100u * (filled + 40u) + t.size / 16) / (t.size / 8));
-  g.last_hash_fill_tick = now;
-  if (g.displays.memory) g.displays.memory->hash_fill = fill;
-  if (fill != g.last_hash_fill) {
-    g.last_hash_fill = fill;
-    host::send_hash_fill(g.displays, fill);
-  }
-}
-
 // The shown lines into the display: `grouped` puts the lines of the
 // iteration depth or deeper first.  Updates the lowest and highest shown
 // score; answers the number shown.
@@ -205,6 +184,28 @@ void on_current_move(void* ctx) { report_current_move(*static_cast<GlueState*>(c
 void on_best_line(void* ctx) { report_best_line(*static_cast<GlueState*>(ctx)); }
 
 }  // namespace
+
+void report_hash_fill(GlueState& g) {
+  if (stopped(g)) return;
+  const std::uint32_t now = GetTickCount();
+  if (now - g.search_start <= kHashFillAfter || now - g.last_hash_fill_tick <= kHashFillEvery) return;
+  const HashTable& t = g.engine.search.hash;
+  if (!t.size) return;
+  std::uint32_t filled = 0;
+  const std::uint32_t samples = (t.size / 4 + 81) / 82;
+  for (std::uint32_t i = 0; i < samples && i * 328u + 8 <= t.size; ++i) {
+    std::uint32_t word;
+    std::memcpy(&word, t.start + i * 328u, sizeof word);
+    if (word != kHashEmpty) filled += 41;
+  }
+  const int fill = static_cast<int>((100u * (filled + 40u) + t.size / 16) / (t.size / 8));
+  g.last_hash_fill_tick = now;
+  if (g.displays.memory) g.displays.memory->hash_fill = fill;
+  if (fill != g.last_hash_fill) {
+    g.last_hash_fill = fill;
+    host::send_hash_fill(g.displays, fill);
+  }
+}
 
 host::HostMove move_to_host(const BelvaneMove& m) {
   host::HostMove h{};

@@ -20,6 +20,9 @@ void report_new_analysis(GlueState& g);
 void report_depth(GlueState& g, int depth);
 void report_nodes(GlueState& g);
 void report_line_table(GlueState& g);
+// 345, at most every 10 s and only after the first 20 s: the hash fill
+// sampled one entry in 41.
+void report_hash_fill(GlueState& g);
 // Forgets the line table and the report state for a new request.
 void reset_reports(GlueState& g);
 // Fills the engine's listener with this layer's senders.

@@ -17,6 +17,7 @@
 #include "fixture.h"
 #include "hostchess/movegen.h"
 #include "hostchess/notation.h"
+#include "testkit/recording_host.h"
 #include "testkit/requests.h"
 
 namespace belvane::test {
@@ -248,6 +249,46 @@ TEST(Search, TheStopBitEndsTheSearchAndKeepsTheLastLine) {
   EXPECT_EQ(g_lines_before_stop, 3);
   EXPECT_LE(x.g->iteration, 3);
   EXPECT_GE(x.s().line_length, 1);
+}
+
+DWORD g_now = 0;
+DWORD test_clock(void*) { return g_now; }
+
+TEST(Reports, HashFillComesAfterTwentySecondsAndEveryTenAtMost) {
+  Searcher x;
+  hostplugin::DisplayRecords records;
+  testkit::RecordingHost host(records);
+  GlueState& g = *x.g;
+  g.displays.hold(records.mainline(), records.current_move(), records.depth(), records.nodes(), records.memory());
+  platform::set_tick_source(test_clock, nullptr);
+  HashTable& t = g.engine.search.hash;
+  clear_hash(t);
+  g.search_start = g_now = 1000;
+  g.last_hash_fill_tick = 0;
+  g.last_hash_fill = 0;
+  struct Step {
+    DWORD at;      // ms since the search start
+    bool fill;     // every entry used from here on
+    int reports;   // 345 reports so far
+    int shown;     // MemoryDisplay 24
+  } steps[] = {
+      {20000, false, 0, 0},  // not after 20 s
+      {20001, false, 0, 0},  // sampled: empty, unchanged from 0, no report
+      {25000, true, 0, 0},   // 10 s have not passed since the last sample
+      {30002, true, 1, 100},
+      {40003, true, 1, 100},  // unchanged: written, not reported
+  };
+  for (const Step& st : steps) {
+    if (st.fill)
+      for (std::uint32_t off = 0; off < t.size; off += sizeof(HashEntry))
+        reinterpret_cast<HashEntry*>(t.start + off)->word = 0x12345603;
+    g_now = g.search_start + st.at;
+    report_hash_fill(g);
+    EXPECT_EQ(host.count(host::ReportHashFill), st.reports) << st.at;
+    EXPECT_EQ(records.memory()->hash_fill, st.shown) << st.at;
+  }
+  platform::set_tick_source(nullptr, nullptr);
+  g.displays.release();
 }
 
 TEST(Hash, OneChunkServesEveryKeyWithoutFalseMatches) {
