@@ -180,6 +180,7 @@ struct SearchState {
   // The reported line: at most kPvPlies moves.
   BelvaneMove line[kPvPlies + 1]{};
   int line_length = 0;
+  bool line_held = false;  // stored, not yet reported
   // Several lines: how many, and the lowest and highest score shown.
   int lines_wanted = 1;
   Score lowest_shown = 0;

@@ -1,6 +1,7 @@
 // Transposition table probe and store.
 #include "belvane/engine/hash.h"
 
+#include <algorithm>
 #include <cstring>
 
 BELVANE_NAMESPACE_BEGIN
@@ -10,6 +11,22 @@ inline std::int8_t depth_of(const HashEntry& h) { return static_cast<std::int8_t
 inline void set_depth(HashEntry& h, std::int8_t d) { h.word = (h.word & ~0xffu) | static_cast<std::uint8_t>(d); }
 inline int to_cell(std::uint8_t square88) {
   return (square88 & 0x88) ? kCellA1 : kCellBase + square88;  // a corrupt square names no move
+}
+
+// Mate scores count plies from the root, so an entry keeps them as seen from
+// a node at record 2 and each probe moves them to its own record: a mate
+// found at one ply and met again at another keeps its true distance.  The
+// bound bits stay as they are; -0x8000 (no move, no check) is no mate.
+inline Score mate_offset(int j) { return kVersion.mate_step * (j - 2); }
+inline Score to_entry(Score v, int j) {
+  if (v > kScoreMin && v <= -kMateBand) return std::max(v - mate_offset(j), kScoreMin + 8);
+  if (v >= kMateBand) return std::min(v + mate_offset(j), 0x7ff8);
+  return v;
+}
+inline Score from_entry(Score v, int j) {
+  if (v > kScoreMin && v <= -kMateBand) return v + mate_offset(j);
+  if (v >= kMateBand) return v - mate_offset(j);
+  return v;
 }
 
 }  // namespace
@@ -74,7 +91,7 @@ HashProbe probe_hash(Engine& e, int j, int depth) {
       r.hash_entry = h;
       r.hash_depth = old;
       set_depth(*h, kDepthOnPath);
-      out.score = h->score;
+      out.score = static_cast<std::int16_t>(from_entry(h->score & ~7, j) | (h->score & 7));
       out.depth = kVersion.mate_usable_anywhere && (h->score < -kMateBand || h->score >= kMateBand) ? kDepthMate : old;
       return out;
     }
@@ -131,7 +148,8 @@ void store_hash(Engine& e, int j, int depth) {
   Score best = r.best;
   if (best > 0x7ff8) best = 0x7ff8;
   if (best < -0x8000) best = -0x8000;
-  h->score = static_cast<std::int16_t>((best & ~7) | (r.flags & (kBoundLower | kBoundExact)));
+  best = to_entry(best & ~7, j);
+  h->score = static_cast<std::int16_t>(best | (r.flags & (kBoundLower | kBoundExact)));
   set_depth(*h, static_cast<std::int8_t>(depth < -128 ? -128 : depth > 120 ? 120 : depth));
   if (r.flags & kMarkImproved) {
     h->from = static_cast<std::uint8_t>(cell_index88(r.best_from));

@@ -27,7 +27,7 @@ std::uint32_t hash_check_word(std::uint32_t key, bool white_to_move);
 struct HashProbe {
   bool hit = false;
   int depth = 0;      // effective depth
-  std::int16_t score = 0;  // raw score word (bound in its low three bits)
+  std::int16_t score = 0;  // score word (bound in its low three bits), a mate as seen from the node
 };
 // Probes for the node of record j at depth `depth`: sets rec(j).hash_from/to
 // (a1 when none) and the entry the node claims (rec(j).hash_entry).

@@ -448,6 +448,11 @@ Score Searcher::root_move(int i) {
   return -value;
 }
 
+void report_line(Engine& e) {
+  e.search.line_held = false;
+  if (e.search.listener.best_line) e.search.listener.best_line(e.search.listener.ctx);
+}
+
 // The root's new best line: its move, score, and the line below it.
 void store_root_line(Engine& e, int i, Score v) {
   SearchState& s = e.search;
@@ -466,7 +471,10 @@ void store_root_line(Engine& e, int i, Score v) {
   const int n = s.pv_length[2] < kPvPlies - 1 ? s.pv_length[2] : kPvPlies - 1;
   for (int t = 0; t < n; ++t) s.line[t + 1] = s.pv[2][t];
   s.line_length = n + 1;
-  if (s.listener.best_line) s.listener.best_line(s.listener.ctx);
+  // A line that is mated says the root is lost only once every root move
+  // has been searched: until then it is held back (one line).
+  s.line_held = s.lines_wanted <= 1 && v < -kMateBand;
+  if (!s.line_held) report_line(e);
 }
 
 // An iteration's start: the depth below the root and the first window
@@ -476,6 +484,7 @@ void open_root(Engine& e, int depth, Score alpha, Score beta) {
   e.rec(1).alpha = alpha;
   e.rec(0).alpha = -beta;
   e.search.unwinding = false;
+  e.search.line_held = false;
 }
 
 void announce_move(Engine& e, int i) {
@@ -503,7 +512,8 @@ void search_root(Engine& e, int depth) {
   Ply& r1 = e.rec(1);
   open_root(e, depth, s.root_score - kAspiration, s.root_score + kAspiration);
   bool research = false;
-  for (int i = 0; i < s.root_count;) {
+  int i = 0;
+  while (i < s.root_count) {
     announce_move(e, i);
     const Score v = searcher.root_move(i);
     if (s.unwinding) break;
@@ -535,9 +545,10 @@ void search_root(Engine& e, int depth) {
     if (research && r1.alpha < s.root_score) r1.alpha = s.root_score;  // the re-search failed low
     r0.alpha = r1.alpha ^ -8;
     research = false;
-    if (time_up(e, 2 * s.target_ms)) break;
     ++i;
+    if (time_up(e, 2 * s.target_ms)) break;
   }
+  if (s.line_held && i >= s.root_count && !s.unwinding) report_line(e);
 }
 
 void search_root_lines(Engine& e, int depth) {

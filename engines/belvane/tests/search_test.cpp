@@ -342,7 +342,7 @@ TEST(Hash, APositionMetTwiceOnThePathIsADraw) {
   EXPECT_EQ(p.score, 256 | kBoundLower);
 }
 
-TEST(Hash, MateScoresAreUsableAtAnyDepthAndDeepEntriesAreKept) {
+TEST(Hash, MateScoresKeepTheirDistanceAtAnyDepthAndDeepEntriesAreKept) {
   ProbeFixture f;
   Engine& e = *f.e;
   probe_hash(e, 2, 2);
@@ -353,6 +353,13 @@ TEST(Hash, MateScoresAreUsableAtAnyDepthAndDeepEntriesAreKept) {
   EXPECT_EQ(p.depth, kDepthMate);
   EXPECT_EQ(p.score, kMateIn1 | kBoundExact);
   release_hash(e, 2);
+  // The same position two plies deeper: the mate is two plies further away.
+  e.rec(3).key = e.rec(1).key;
+  e.rec(4).side = e.rec(2).side;
+  p = probe_hash(e, 4, 9);
+  EXPECT_EQ(p.depth, kDepthMate);
+  EXPECT_EQ(p.score, (kMateIn1 - 2 * 96) | kBoundExact);
+  release_hash(e, 4);
   // Fill the bucket with deeper entries of other keys: a shallow node claims nothing.
   HashEntry* first = hash_bucket(e.search.hash, e.rec(1).key);
   const auto base = reinterpret_cast<std::uintptr_t>(first);
