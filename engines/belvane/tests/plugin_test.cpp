@@ -64,6 +64,25 @@ TEST(Belvane3, NoSearchBeforeStartOrWithoutAMainLineRecord) {
   EXPECT_EQ(entries().eng2(), 1);
 }
 
+TEST(Belvane3, NoStartFinishOrSecondSearchInsideAReport) {
+  testkit::Session session(entries());
+  int eng1 = -1, eng2 = -1, eng9_calls = 0;
+  session.host().at_report(host::ReportMainline, 1, [&] {
+    eng1 = entries().eng1(session.records().mainline(), nullptr, nullptr, nullptr, nullptr, 1024, 0, 0);
+    eng2 = entries().eng2();
+    host::AnalyseRequest inner = testkit::depth_request(2);
+    const std::size_t before = session.host().calls().size();
+    entries().eng9(&inner);
+    eng9_calls = static_cast<int>(session.host().calls().size() - before);
+  });
+  session.search(testkit::depth_request(4));
+  EXPECT_EQ(eng1, 1);
+  EXPECT_EQ(eng2, 1);
+  EXPECT_EQ(eng9_calls, 0);
+  EXPECT_EQ(entries().eng5(), 1);
+  session.expect_no_faults();
+}
+
 TEST(Belvane3, RequestsAnsweredWithoutASearch) {
   struct Case {
     const char* what;
