@@ -13,7 +13,7 @@
 #include "hostchess/movegen.h"
 #include "hostchess/request.h"
 #include "hostplugin/plugin.h"
-#include "plugin_files.h"
+#include "plugin_list.h"
 #include "testkit/contract.h"
 #include "testkit/requests.h"
 #include "testkit/session.h"
@@ -114,16 +114,16 @@ bool tolerated(bool solver, const std::string& fault) {
          fault.find("(principal variation) changed in a report with flags 0x14") != std::string::npos;
 }
 
-class GarbageRequests : public ::testing::TestWithParam<const char*> {};
+class GarbageRequests : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GarbageRequests, AreAnsweredSafely) {
-  const std::string path = GetParam();
+  const std::string& path = GetParam();
   hostplugin::LoadedPlugin plugin;
   std::string error;
   ASSERT_TRUE(plugin.load(path, error)) << error;
   testkit::Session session(plugin.entries(), 1024);
   Rng rng(20261226);
-  const bool solver = path.find("Zugrin5") != std::string::npos;
+  const bool solver = plugins::traits_of(path).mate_solver;
   int answered = 0;  // requests that ended with a best line
   for (int i = 0; i < 120; ++i) {
     host::AnalyseRequest request = garbage_request(rng, solver);
@@ -147,21 +147,10 @@ TEST_P(GarbageRequests, AreAnsweredSafely) {
   EXPECT_GT(answered, solver ? 5 : 20);
 }
 
-std::vector<const char*> plugin_files() {
-  std::vector<const char*> files;
-  for (const char* const* f = kPluginFiles; *f; ++f) files.push_back(*f);
-  return files;
+std::string plugin_name(const ::testing::TestParamInfo<std::string>& info) {
+  return plugins::plugin_label(info.param);
 }
 
-std::string plugin_name(const ::testing::TestParamInfo<const char*>& info) {
-  std::string name = info.param;
-  name = name.substr(name.find_last_of("/\\") + 1);
-  std::string out;
-  for (char c : name.substr(0, name.rfind('.')))
-    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Plugins, GarbageRequests, ::testing::ValuesIn(plugin_files()), plugin_name);
+INSTANTIATE_TEST_SUITE_P(Plugins, GarbageRequests, ::testing::ValuesIn(plugins::plugin_paths()), plugin_name);
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The plug-in list and the plug-ins' traits.
+#include "plugin_list.h"
+
+#include <cctype>
+
+#include "plugin_files.h"
+
+namespace plugins {
+namespace {
+
+struct Listed {
+  const char* file;
+  PluginTraits traits;
+};
+
+// Plug-ins that differ from an engine counting mates in moves.
+const Listed kListed[] = {
+    {"Ostrel 4.eng", {false, MateUnit::Plies}},
+    {"Ostrel 3.eng", {false, MateUnit::Plies}},
+    {"Zugrin5.eng", {true, MateUnit::Moves}},
+};
+
+std::string file_name(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
+}  // namespace
+
+std::vector<std::string> plugin_paths() {
+  std::vector<std::string> paths;
+  for (const char* const* f = kPluginFiles; *f; ++f) paths.emplace_back(*f);
+  return paths;
+}
+
+PluginTraits traits_of(const std::string& path) {
+  const std::string name = file_name(path);
+  for (const Listed& l : kListed)
+    if (name == l.file) return l.traits;
+  return {};
+}
+
+std::string plugin_label(const std::string& path) {
+  const std::string name = file_name(path);
+  std::string out;
+  for (char c : name.substr(0, name.rfind('.')))
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+}  // namespace plugins

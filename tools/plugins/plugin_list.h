@@ -1,0 +1,30 @@
+// The engine plug-ins of this build, for the checks that run on each of
+// them, and what those checks must know of each: whether it is a mate
+// solver (searched in its problem modes) and the unit of its mate
+// distances.  A plug-in not listed in plugin_list.cpp is an engine that
+// counts mate distances in moves, as most do; add a line for any other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plugins {
+
+enum class MateUnit { Moves, Plies };
+
+struct PluginTraits {
+  bool mate_solver = false;
+  MateUnit unit = MateUnit::Moves;
+};
+
+// The shipped .eng files of this build, as paths.
+std::vector<std::string> plugin_paths();
+
+// The traits of a plug-in, by its file name.
+PluginTraits traits_of(const std::string& path);
+
+// A test-name part for a plug-in path: its file name without the extension,
+// letters and digits only.
+std::string plugin_label(const std::string& path);
+
+}  // namespace plugins
