@@ -132,9 +132,11 @@ TEST_F(SearchTest, ABoundInTheMateBandIsNeverReportedAsADistance) {
   ASSERT_TRUE(hostchess::parse_fen(fen, pos, error)) << error;
   ASSERT_FALSE(mates_within(pos, 3, false));
   search(fen, "", depth_settings(6));
-  for (const Report& r : reports)
-    if (r.code == host::ReportMainline && r.mainline.score_kind == host::ScoreMate)
+  for (const Report& r : reports) {
+    if (r.code == host::ReportMainline && r.mainline.score_kind == host::ScoreMate) {
       EXPECT_EQ(r.mainline.score, 4) << hostchess::move_text(r.mainline.pv[0]);
+    }
+  }
   expect_answer(host::ScoreMate, 4, 7);
 }
 
