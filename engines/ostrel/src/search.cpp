@@ -195,6 +195,11 @@ int Searcher::search(int ply, int alpha, int beta, int depth) {
     since_check_ = 0;
     if (out_of_time()) return kTimedOut;
   }
+  // A node never scores below being mated at its own ply: when that already
+  // reaches beta, the node fails high unsearched.  Searching it would give
+  // its moves an empty window (alpha = beta), whose bounds the hash table
+  // would keep as mates that do not exist.
+  if (-(kInfinity - ply) >= beta) return -(kInfinity - ply);
 
   // 2. Repetition key; principal-variation node.
   keys_[key_base_ + ply] = pos.key;

@@ -1,7 +1,8 @@
 // The search: mates with their distance, draws by repetition and by the
 // fifty-move rule, the root without moves, determinism, stops, the
-// incremental state of every position the search makes, and every search
-// ending within its limits (fixed depth, clock, ponder hit).
+// incremental state of every position the search makes, every search
+// ending within its limits (fixed depth, clock, ponder hit), and every
+// reported mate checked by brute force on the host's move generator.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -9,6 +10,8 @@
 
 #include "glue.h"
 #include "helpers.h"
+#include "hostchess/movegen.h"
+#include "hostchess/notation.h"
 #include "make.h"
 #include "movegen.h"
 #include "platform/win32.h"
@@ -195,7 +198,7 @@ constexpr const char* kFaultFens[] = {
     "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9",
     "7r/8/1P1p4/2p1P1k1/p1P3p1/3P2Rb/KP4N1/8 b - - 0 46",
     "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
-    "8/8/p1Q3K1/3B4/1k6/6p1/4N3/8 w - - 5 64",
+    "8/8/p1Q3K1/3B4/1k6/6p1/4N3/8 w - - 5 64",  // the king may take the checking queen
 };
 
 // Milliseconds per unit of the search's clock, and the cap of a search with
@@ -334,6 +337,97 @@ TEST(Search, PonderHitEndsTheSearchByTheCap) {
     if (!listener.hit_time) continue;  // the search ended before the ponder hit (a mate)
     const DWORD used = clock.now() - searcher->start_ticks();
     EXPECT_LE(used, std::max(listener.hit_time - searcher->start_ticks(), kCapMs) + kClockUnit + 2 * step);
+  }
+}
+
+namespace hc = hostchess;
+
+bool mated_within(const hc::Position& pos, int plies);
+
+// Brute force on the host's move generator: the side to move forces mate
+// within `plies` plies (odd).  Checking moves are tried first.
+bool mates_within(const hc::Position& pos, int plies) {
+  if (plies < 1) return false;
+  hc::MoveList moves;
+  hc::generate_legal(pos, moves);
+  for (bool checks : {true, false})
+    for (const hc::Move& m : moves) {
+      const hc::Position next = hc::make_move(pos, m);
+      if (hc::in_check(next, next.side) == checks && mated_within(next, plies - 1)) return true;
+    }
+  return false;
+}
+
+// The side to move is mated within `plies` plies (even) whatever it plays.
+bool mated_within(const hc::Position& pos, int plies) {
+  hc::MoveList moves;
+  hc::generate_legal(pos, moves);
+  if (moves.count == 0) return hc::in_check(pos, pos.side);
+  if (plies < 2) return false;
+  for (const hc::Move& m : moves)
+    if (!mates_within(hc::make_move(pos, m), plies - 1)) return false;
+  return true;
+}
+
+// Mate claims up to this distance are proved by brute force; longer ones
+// must come with a line that ends in mate at the claimed distance.
+constexpr int kSolverPlies = 5;
+
+// A reported line is legal, and a mate score is real: the line ends in mate
+// at the claimed distance (for the side that is mated: its best defence
+// found), or brute force proves that the first move mates within it.
+void expect_real(const char* fen, const std::vector<OstrelMove>& line, int score) {
+  hc::Position start, end;
+  std::string error, text;
+  ASSERT_TRUE(hc::parse_fen(fen, start, error)) << error;
+  for (OstrelMove m : line) text += move_text(m) + " ";
+  SCOPED_TRACE(text + "score " + std::to_string(score));
+  std::vector<hc::Move> played;
+  ASSERT_TRUE(hc::play_moves(start, text, played, end, error)) << error;
+  if (score >= -kMateBand && score <= kMateBand) return;
+  ASSERT_FALSE(played.empty()) << "a mate score without a line";
+  const bool mating = score > 0;
+  const int plies = kInfinity - std::abs(score);
+  ASSERT_EQ(plies % 2, mating ? 1 : 0) << "the mate falls to the wrong side";
+  hc::MoveList replies;
+  hc::generate_legal(end, replies);
+  const bool line_mates = static_cast<int>(played.size()) == plies && replies.count == 0 && hc::in_check(end, end.side);
+  if (line_mates && (!mating || plies > kSolverPlies)) return;
+  ASSERT_LE(plies, kSolverPlies) << "no line shows this mate";
+  const hc::Position after = hc::make_move(start, played[0]);
+  EXPECT_TRUE(mating ? mated_within(after, plies - 1) : mates_within(after, plies - 1));
+}
+
+TEST(Search, ReportedMatesAreReal) {
+  for (const char* fen : kFaultFens) {
+    const OstrelPosition p = position(fen);
+    for (int depth = 0; depth <= 5; ++depth) {  // 0: a timed search
+      SCOPED_TRACE(std::string(fen) + (depth ? " depth " + std::to_string(depth) : " timed"));
+      SearchRig rig;
+      if (depth) {
+        rig.search(p, depth);
+      } else {
+        SteppingClock clock(kCapMs / 70);
+        rig.searcher->deepen(p, kMinTarget, &p.key, 1);
+      }
+      for (std::size_t i = 0; i < rig.listener.lines.size(); ++i)
+        expect_real(fen, rig.listener.lines[i], rig.listener.scores[i]);
+    }
+  }
+}
+
+// The king takes the unprotected checking queen: the queen checks Qc4 and
+// Qc3 mate in no fewer than five plies, and no search says otherwise.
+TEST(Search, KingTakesTheCheckingQueen) {
+  hc::Position start;
+  std::string error;
+  ASSERT_TRUE(hc::parse_fen(kFaultFens[4], start, error)) << error;
+  ASSERT_FALSE(mates_within(start, 3));
+  const OstrelPosition p = position(kFaultFens[4]);
+  for (int depth = 1; depth <= 4; ++depth) {
+    SearchRig rig;
+    rig.search(p, depth);
+    for (int score : rig.listener.scores) EXPECT_LE(score, kInfinity - 5) << depth;
   }
 }
 
