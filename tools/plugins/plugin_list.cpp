@@ -2,6 +2,7 @@
 #include "plugin_list.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "plugin_files.h"
 
@@ -26,8 +27,19 @@ std::string file_name(const std::string& path) { return path.substr(path.find_la
 
 std::vector<std::string> plugin_paths() {
   std::vector<std::string> paths;
-  for (const char* const* f = kPluginFiles; *f; ++f) paths.emplace_back(*f);
+  for (const PluginFile* f = kPluginFiles; f->path; ++f) paths.emplace_back(f->path);
   return paths;
+}
+
+std::string missing_needed_file(const std::string& path) {
+  for (const PluginFile* f = kPluginFiles; f->path; ++f) {
+    if (path != f->path || !f->needs || !*f->needs) continue;
+    const std::string beside = path.substr(0, path.find_last_of("/\\") + 1) + f->needs;
+    std::FILE* file = std::fopen(beside.c_str(), "rb");
+    if (!file) return f->needs;
+    std::fclose(file);
+  }
+  return "";
 }
 
 PluginTraits traits_of(const std::string& path) {

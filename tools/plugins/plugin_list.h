@@ -20,6 +20,11 @@ struct PluginTraits {
 // The shipped .eng files of this build, as paths.
 std::vector<std::string> plugin_paths();
 
+// The file a plug-in needs beside it (a library that a later build adds)
+// when this build does not have it, else "": without it the plug-in cannot
+// load, and the checks skip it.
+std::string missing_needed_file(const std::string& path);
+
 // The traits of a plug-in, by its file name.
 PluginTraits traits_of(const std::string& path);
 

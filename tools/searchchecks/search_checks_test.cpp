@@ -149,6 +149,19 @@ bool check_search(Probe& probe, const std::string& path, const hostchess::Search
   return failures == 0;
 }
 
+// A test on one plug-in, skipped when the plug-in cannot load in this
+// build: the file it needs beside it (a library that a later build adds)
+// is not there.
+template <class Param>
+class PluginTest : public ::testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override {
+    const std::string& path = this->GetParam().path;
+    const std::string missing = plugins::missing_needed_file(path);
+    if (!missing.empty()) GTEST_SKIP() << path << " needs " << missing << " beside it, which this build does not have";
+  }
+};
+
 // ---- Positions from played games -------------------------------------------
 
 struct ShardParam {
@@ -161,7 +174,7 @@ void PrintTo(const ShardParam& p, std::ostream* out) {
   *out << plugin_label(p.path) << " " << p.mode->name << " shard " << p.shard;
 }
 
-class PlayedPositions : public ::testing::TestWithParam<ShardParam> {};
+class PlayedPositions : public PluginTest<ShardParam> {};
 
 TEST_P(PlayedPositions, SearchesEndAndTheirMatesAreReal) {
   const ShardParam& p = GetParam();
@@ -251,7 +264,7 @@ struct MatesParam {
 
 void PrintTo(const MatesParam& p, std::ostream* out) { *out << plugin_label(p.path) << " " << p.mode; }
 
-class KnownMates : public ::testing::TestWithParam<MatesParam> {};
+class KnownMates : public PluginTest<MatesParam> {};
 
 TEST_P(KnownMates, ReportedMatesAreReal) {
   const MatesParam& p = GetParam();
