@@ -19,7 +19,16 @@ const Listed kListed[] = {
     {"Ostrel 4.eng", {false, MateUnit::Plies}},
     {"Ostrel 3.eng", {false, MateUnit::Plies}},
     {"Zugrin5.eng", {true, MateUnit::Moves}},
+    {"Endbase4.eng", {false, MateUnit::Moves, true}},
+    {"Endbase_xq.eng", {false, MateUnit::Moves, true}},
 };
+
+bool same_name(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return i == a.size() && !b[i];
+}
 
 std::string file_name(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
@@ -45,7 +54,7 @@ std::string missing_needed_file(const std::string& path) {
 PluginTraits traits_of(const std::string& path) {
   const std::string name = file_name(path);
   for (const Listed& l : kListed)
-    if (name == l.file) return l.traits;
+    if (same_name(name, l.file)) return l.traits;
   return {};
 }
 
