@@ -68,7 +68,7 @@ using HashEntry = std::conditional_t<kVersion.hash_move_first, HashEntryMoveFirs
 static_assert(sizeof(HashEntry) == 8);
 
 // One ply of the search: the move tried at this record's node and the state
-// of the position after it (Part of every node's work lives here, nothing is
+// of the position after it (much of each node's work lives here; nothing is
 // undone but the board).
 struct Ply {
   int from = 0;             // cell the move starts from; nonzero once the ply is visited
