@@ -60,7 +60,7 @@ T* allocate(std::int64_t count) {
 // A tree is well formed when every word reachable from the root is a leaf
 // or the index of a pair inside the tree, and no walk comes back to a pair
 // it passed (so every walk ends at a leaf).  `leaf_ok` judges each leaf
-// reached.
+// reached (its word and where it stands).
 template <typename LeafOk>
 bool tree_is_well_formed(const std::uint32_t* tree, std::int32_t size, LeafOk leaf_ok) {
   if (size < 2) return false;
@@ -81,9 +81,10 @@ bool tree_is_well_formed(const std::uint32_t* tree, std::int32_t size, LeafOk le
       path.pop_back();
       continue;
     }
-    std::uint32_t w = tree[top.node + top.next++];
+    const std::int32_t at = top.node + top.next++;
+    std::uint32_t w = tree[at];
     if (w & kLeafBit) {
-      if (!leaf_ok(w)) return false;
+      if (!leaf_ok(w, at)) return false;
       continue;
     }
     if (w > static_cast<std::uint32_t>(size - 2)) return false;
@@ -111,7 +112,7 @@ bool read_header(DatabaseFile& f) {
   for (std::int32_t i = 0; i < f.digits && base > 1; ++i) {
     if (patterns > kMostLeafPatterns / base) return false;
     patterns *= base;
-    if (i + 1 < f.digits) f.top_place = patterns;
+    if (i + 1 < f.digits) f.top_place = static_cast<std::uint32_t>(patterns);
   }
   if (!(f.value_table = allocate<std::uint32_t>(v)) || !in.words(f.value_table, v)) return false;
 
@@ -135,18 +136,24 @@ bool read_header(DatabaseFile& f) {
     if (f.block_start[i] >= 8 * f.size) return false;
   }
 
-  bool escapes = f.values == 0;  // with V = 0 every digit is an escape
-  auto leaf1_ok = [&](std::uint32_t w) {
-    std::int64_t digits = w & kLeafDigits;
+  // Each leaf's escaped digits, counted once here, let decoding pass over
+  // a leaf before the wanted position without taking it apart.
+  if (!(f.tree1_escapes = allocate<std::int32_t>(n1))) return false;
+  bool escapes = false;
+  auto leaf1_ok = [&](std::uint32_t w, std::int32_t at) {
+    const std::uint32_t digits = w & kLeafDigits;
     if (digits >= patterns) return false;
-    for (std::int64_t place = f.top_place; !escapes && place > 0; place /= base)
-      escapes = (digits / place) % base == f.values;
+    std::int32_t count = f.values == 0 ? f.digits : 0;  // with V = 0 every digit is an escape
+    for (std::uint32_t place = f.top_place; f.values > 0 && place > 0; place /= static_cast<std::uint32_t>(base))
+      count += (digits / place) % base == static_cast<std::uint32_t>(f.values);
+    f.tree1_escapes[at] = count;
+    escapes = escapes || count > 0;
     return true;
   };
   if (!tree_is_well_formed(f.tree1, f.tree1_size, leaf1_ok)) return false;
   // A file without escapes need not carry a tree 2.
   if (escapes || f.tree2_size > 0)
-    if (!tree_is_well_formed(f.tree2, f.tree2_size, [](std::uint32_t) { return true; })) return false;
+    if (!tree_is_well_formed(f.tree2, f.tree2_size, [](std::uint32_t, std::int32_t) { return true; })) return false;
   return true;
 }
 
@@ -154,8 +161,10 @@ void free_tables(DatabaseFile& f) {
   delete[] f.value_table;
   delete[] f.tree1;
   delete[] f.tree2;
+  delete[] f.tree1_escapes;
   delete[] f.block_start;
   f.value_table = f.tree1 = f.tree2 = nullptr;
+  f.tree1_escapes = nullptr;
   f.block_start = nullptr;
 }
 
@@ -189,16 +198,17 @@ class BitStream {
     return bit;
   }
 
-  // Walks a tree from its root to a leaf.  The tree's shape was checked
-  // when the file was opened; the walk is bounded all the same.
-  int walk(const std::uint32_t* tree, std::int32_t size, std::uint32_t& leaf) {
+  // Walks a tree from its root to a leaf; `at` gets where the leaf stands.
+  // The tree's shape was checked when the file was opened; the walk is
+  // bounded all the same.
+  int walk(const std::uint32_t* tree, std::int32_t size, std::int32_t& at) {
     std::int32_t node = 0;
     for (std::int32_t steps = 0; steps < size; ++steps) {
       int bit = next();
       if (bit < 0) return bit;
       std::uint32_t w = tree[node + bit];
       if (w & kLeafBit) {
-        leaf = w;
+        at = node + bit;
         return 0;
       }
       if (w > static_cast<std::uint32_t>(size - 2)) break;
@@ -282,25 +292,37 @@ int endbase_decode(DbLookup* run, int count, const StopCheck& stop) {
   const std::int64_t block = run[0].index / f.block_size;
   if (block >= f.blocks) return 0;
   const std::int64_t first = block * f.block_size;
-  const std::int64_t base = std::int64_t{f.values} + 1;
+  const std::uint32_t base = static_cast<std::uint32_t>(f.values) + 1;
 
   BitStream stream(f, f.block_start[block], stop);
+  auto failed = [](int r) { return r == BitStream::Stopped ? -1 : 0; };
   int k = 0;
   std::int64_t wanted = run[0].index - first;
   std::int64_t position = 0;
+  std::int32_t at = 0;
   for (;;) {
-    std::uint32_t leaf = 0;
-    if (int r = stream.walk(f.tree1, f.tree1_size, leaf)) return r == BitStream::Stopped ? -1 : 0;
-    const std::int64_t digits = leaf & kLeafDigits;
-    std::int64_t place = f.top_place;
-    for (std::int32_t d = 0; d < f.digits; ++d, ++position, place /= base) {
-      std::int64_t digit = (digits / place) % base;
+    if (int r = stream.walk(f.tree1, f.tree1_size, at)) return failed(r);
+    if (position + f.digits <= wanted) {
+      // A leaf before the wanted position: only its escapes are read, to
+      // keep in step.
+      for (std::int32_t e = f.tree1_escapes[at]; e > 0; --e) {
+        std::int32_t code_at = 0;
+        if (int r = stream.walk(f.tree2, f.tree2_size, code_at)) return failed(r);
+      }
+      position += f.digits;
+      continue;
+    }
+    const std::uint32_t digits = f.tree1[at] & kLeafDigits;
+    std::uint32_t place = f.top_place;
+    for (std::int32_t d = 0; d < f.digits; ++d, ++position) {
+      const std::uint32_t digit = base > 1 ? (digits / place) % base : 0;
+      if (base > 1) place /= base;
       int value = 0;
-      if (digit == f.values) {
+      if (digit == static_cast<std::uint32_t>(f.values)) {
         // Every escaped value is read, wanted or not, to keep in step.
-        std::uint32_t code = 0;
-        if (int r = stream.walk(f.tree2, f.tree2_size, code)) return r == BitStream::Stopped ? -1 : 0;
-        value = code & 0xff;
+        std::int32_t code_at = 0;
+        if (int r = stream.walk(f.tree2, f.tree2_size, code_at)) return failed(r);
+        value = f.tree2[code_at] & 0xff;
       } else {
         value = f.value_table[digit] & 0xff;
       }

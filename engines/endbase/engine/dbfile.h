@@ -39,11 +39,12 @@ struct DatabaseFile {
   std::int32_t values = 0;   // V
   std::int32_t block_size = 0;  // B
   std::int32_t tree1_size = 0, tree2_size = 0;
-  std::int64_t top_place = 1;  // (V+1)^(D-1): the place of the first digit
+  std::uint32_t top_place = 1;  // (V+1)^(D-1): the place of the first digit
   std::uint32_t* value_table = nullptr;
   std::uint32_t* tree1 = nullptr;
   std::uint32_t* tree2 = nullptr;
-  std::int64_t* block_start = nullptr;  // absolute bit positions in the file
+  std::int32_t* tree1_escapes = nullptr;  // by tree-1 word: escaped digits of the leaf there
+  std::int64_t* block_start = nullptr;    // absolute bit positions in the file
 };
 
 // One look-up: which file and index a position has, and the value code it

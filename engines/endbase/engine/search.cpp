@@ -74,7 +74,7 @@ int answer_moves(Endbase& e, const AnswerListener& listener, const StopCheck& st
     if (e.roots[n].code != kCodeNotCovered) continue;
     if (!endbase_make(e.board, e.roots[n].move)) return error_answer;
     const int before = replies;
-    replies = collect(e, e.replies, replies, kReplyLookups, n);
+    replies = collect(e, e.replies, replies, std::min(e.reply_capacity, kReplyLookups), n);
     if (replies == before) terminal[n] = endbase_in_check(e.board, e.board.side) ? kCodeMated : kCodeDraw;
     endbase_unmake(e.board);
     if (replies < 0) return error_answer;

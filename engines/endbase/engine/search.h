@@ -26,6 +26,7 @@ struct Endbase {
   Database db;
   DbLookup* roots = nullptr;    // kRootLookups entries
   DbLookup* replies = nullptr;  // kReplyLookups entries
+  int reply_capacity = kReplyLookups;  // how many of them a request may fill (tests take fewer)
   std::atomic<int> stop{0};
 };
 
