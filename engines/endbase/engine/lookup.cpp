@@ -178,6 +178,10 @@ int endbase_lookup(Database& db, const Board& board, DbLookup& entry) {
       at = 0;
     }
     if (!fill_slot(db, db.slots[at], men, count)) return kLookupReady;
+    // The list stays most recently used first, so that the last slot is
+    // the one to push out.
+    to_front(db, at);
+    at = 0;
   }
 
   const DbCacheSlot& slot = db.slots[at];
