@@ -30,6 +30,10 @@ struct Options {
   std::optional<int> timeout_s;
   std::vector<std::pair<std::string, std::string>> parameters;  // --set NAME=VALUE, in order
   std::optional<std::string> request_file;
+  // Endgame-database plug-ins, before the request: Eng24, Eng23, Eng22.
+  std::optional<std::string> tables;
+  std::optional<int> disc;
+  bool probe = false;
   bool info = false;
   bool json = false;
   bool bench = false;

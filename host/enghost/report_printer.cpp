@@ -94,6 +94,11 @@ void ReportPrinter::host_action(const char* what) {
   if (output_ == Output::Json) emit("{\"host\":" + quoted(what) + "}");
 }
 
+void ReportPrinter::entry_answer(const char* what, int answer) {
+  if (output_ == Output::Text) emit(std::string(what) + " " + std::to_string(answer));
+  if (output_ == Output::Json) emit("{" + quoted(what) + ":" + std::to_string(answer) + "}");
+}
+
 std::optional<host::HostMove> ReportPrinter::best_move() {
   std::string move;
   std::optional<host::HostMove> answer;

@@ -24,6 +24,8 @@ class ReportPrinter {
   void report(int code, hostplugin::RecordKind kind, const void* record);
   // A line saying what the host did (stop, ponderhit, nextbest).
   void host_action(const char* what);
+  // A line with the answer of an entry point the host called (probe N).
+  void entry_answer(const char* what, int answer);
   // The final line: bestmove MOVE or bestmove (none).  Answers the move, if
   // any, so that the host can check it.
   std::optional<host::HostMove> best_move();

@@ -124,10 +124,14 @@ TEST_P(GarbageRequests, AreAnsweredSafely) {
   testkit::Session session(plugin.entries(), 1024);
   Rng rng(20261226);
   const bool solver = path.find("Zugrin5") != std::string::npos;
+  // The database plug-ins answer the request's board and do not read its
+  // game moves: their root moves are judged on that board.
+  const bool database = plugin.symbol("Eng21") != nullptr;
   int answered = 0;  // requests that ended with a best line
   for (int i = 0; i < 120; ++i) {
     host::AnalyseRequest request = garbage_request(rng, solver);
     host::AnalyseRequest sent = request;
+    if (database) sent.move_count = 0;
     session.host().clear();
     {
       // A short search at most: stop whatever is still running.
