@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <random>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -180,6 +183,80 @@ TEST_F(Lookups, TheEleventhMaterialPushesOutTheLeastRecentlyUsedFile) {
   EXPECT_EQ(endbase_files_open(), before + 11);
   endbase_close_all(db_);
   EXPECT_EQ(endbase_files_open(), before);
+}
+
+// Random legal positions of a material: the men of `waiting` with the side
+// not to move and those of `moving` with the side to move, which is White
+// or Black at random.
+std::vector<Board> random_positions(const char* waiting, const char* moving, int count, std::mt19937& rng) {
+  auto code = [](char c, bool black_piece) {
+    int type = c == 'P' ? kPawn : c == 'N' ? kKnight : c == 'B' ? kBishop : c == 'R' ? kRook : kQueen;
+    return static_cast<std::uint8_t>(type | (black_piece ? kBlackPiece : 0));
+  };
+  std::vector<Board> boards;
+  std::uniform_int_distribution<int> square(0, 63);
+  while (static_cast<int>(boards.size()) < count) {
+    std::uint8_t squares[kSquares] = {};
+    auto place = [&](std::uint8_t piece) {
+      for (;;) {
+        int sq = square(rng);
+        if (squares[sq] || (piece_type(piece) == kPawn && (row_of(sq) == 0 || row_of(sq) == 7))) continue;
+        squares[sq] = piece;
+        return;
+      }
+    };
+    const int side = static_cast<int>(rng() % 2);
+    place(kKing);
+    place(kKing | kBlackPiece);
+    for (const char* c = waiting; *c; ++c) place(code(*c, side == kWhite));
+    for (const char* c = moving; *c; ++c) place(code(*c, side == kBlack));
+    Board b;
+    if (endbase_set_position(b, squares, side, 0, 0) == SetUp::Ok) boards.push_back(b);
+  }
+  return boards;
+}
+
+TEST_F(Lookups, PositionsOfEachFileTypeDecodeToTheirValues) {
+  // A pawnless file and a file with one pawn, each with values at the
+  // indices of random positions; other positions of the material are not
+  // covered.  The pawn file adds 200.
+  struct Case {
+    const char* file;
+    DiscEntry entry;
+    const char* waiting;  // the men of the side not to move
+    const char* moving;   // and of the side to move
+    int offset;
+  };
+  const Case cases[] = {{"QR_Q", entry("QRq"), "QR", "q", 0}, {"PQ_Q", entry("PQq"), "PQ", "q", kPawnFileOffset}};
+  std::mt19937 rng(6103);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<Board> set = random_positions(c.waiting, c.moving, 400, rng);
+    std::vector<Board> unset = random_positions(c.waiting, c.moving, 400, rng);
+    ew::SparseValues values(c.offset ? ew::kPawnPositions : ew::kPawnlessPositions);
+    std::map<std::int32_t, int> stored;
+    for (const Board& b : set) {
+      std::int32_t i = index_in(c.entry, b);
+      ASSERT_GE(i, 0);
+      stored.emplace(i, 1 + static_cast<int>(rng() % 255));
+      values.set(i, stored[i]);
+    }
+    write_file(folder_.path() / (std::string(c.file) + ".G"), values);
+    endbase_close_all(db_);
+    for (const Board& b : set) {
+      DbLookup e;
+      ASSERT_EQ(endbase_lookup(db_, b, e), kLookupReady);
+      ASSERT_NE(e.file, nullptr);
+      EXPECT_EQ(decoded(e), stored.at(index_in(c.entry, b)) + c.offset);
+    }
+    for (const Board& b : unset) {
+      DbLookup e;
+      ASSERT_EQ(endbase_lookup(db_, b, e), kLookupReady);
+      if (!stored.count(e.index)) {
+        EXPECT_EQ(decoded(e), kCodeNotCovered);
+      }
+    }
+  }
 }
 
 TEST_F(Lookups, FolderTextOnlyNamesAFolder) {
