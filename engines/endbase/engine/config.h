@@ -161,6 +161,10 @@ inline constexpr char kDefaultFolder[] = "D:\\";
 // Value codes (DbCode).
 constexpr int kCodeDraw = 0;
 constexpr int kCodeMated = 10;         // the side to move is checkmated
+// A move that leaves the files' material and checkmates: a mate given by
+// the mover.  The codes have none for one ply; 11 (mate in 2 plies) is the
+// nearest.
+constexpr int kCodeMateGiven = 11;
 constexpr int kCodeNotCovered = 990;   // no value: no file, or a stored 0
 constexpr int kCodeError = 999;        // no value yet, or the answer failed
 constexpr int kPawnFileOffset = 200;   // added to every value of a file with a pawn

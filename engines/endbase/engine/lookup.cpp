@@ -11,6 +11,13 @@ namespace {
 
 constexpr char kLetters[] = "-PNBRQK-";
 
+constexpr bool marks_fit() {
+  for (int t = 0; t < kVersion.table_count; ++t)
+    if (kVersion.tables[t].count > kMostDiscEntries) return false;
+  return true;
+}
+static_assert(marks_fit(), "every disc table has a missing mark per entry");
+
 void slot_codes(const DbCacheSlot& slot, int codes[kSlots]) {
   codes[kSlotK] = slot.king_not_to_move;
   codes[kSlotk] = slot.king_to_move;

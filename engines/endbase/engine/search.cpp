@@ -66,7 +66,7 @@ int answer_moves(Endbase& e, const AnswerListener& listener, const StopCheck& st
   if (roots < 0 || endbase_decode_batch(e.roots, roots, stop) < 0) return error_answer;
 
   // Replies of the root moves that are not covered; a move that leaves the
-  // opponent no reply is checkmate or stalemate.
+  // opponent no reply mates or stalemates.
   int terminal[kRootLookups];
   int replies = 0;
   for (int n = 0; n < roots; ++n) {
@@ -75,7 +75,7 @@ int answer_moves(Endbase& e, const AnswerListener& listener, const StopCheck& st
     if (!endbase_make(e.board, e.roots[n].move)) return error_answer;
     const int before = replies;
     replies = collect(e, e.replies, replies, std::min(e.reply_capacity, kReplyLookups), n);
-    if (replies == before) terminal[n] = endbase_in_check(e.board, e.board.side) ? kCodeMated : kCodeDraw;
+    if (replies == before) terminal[n] = endbase_in_check(e.board, e.board.side) ? kCodeMateGiven : kCodeDraw;
     endbase_unmake(e.board);
     if (replies < 0) return error_answer;
   }

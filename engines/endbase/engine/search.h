@@ -49,7 +49,9 @@ constexpr int endbase_vmin(int a, int b) {
 // The answer code for the position on the board: 10 checkmate, 0 stalemate,
 // otherwise the database answer (which reports the root moves).  999 when
 // the answer cannot be given (more than five men, stop, or more look-ups
-// than the arrays hold).
+// than the arrays hold).  A root move that leaves the files' material and
+// leaves the opponent without a move is valued 11 (a mate given) or 0 (a
+// stalemate), and the answer takes that value.
 int endbase_answer(Endbase& e, const AnswerListener& listener);
 
 // Sorts look-ups by file (none first), block and index, and decodes each

@@ -269,9 +269,10 @@ TEST_F(Answers, ACaptureIntoAMaterialWithoutAFileIsValuedByItsReplies) {
 }
 
 TEST_F(Answers, AMoveOutOfTheFilesThatLeavesNoReplyIsMateOrStalemate) {
-  // No file at all.  Rxa8 mates: code 10, and the answer takes it.
-  EXPECT_EQ(answer("n6k/8/6K1/8/8/8/8/R7 w - - 0 1"), kCodeMated);
-  EXPECT_EQ(code_of("a1a8"), kCodeMated);
+  // No file at all.  Rxa8 mates: a mate given, code 11 (the host shows
+  // mate in 2 plies, the nearest it has), and the answer takes it.
+  EXPECT_EQ(answer("n6k/8/6K1/8/8/8/8/R7 w - - 0 1"), kCodeMateGiven);
+  EXPECT_EQ(code_of("a1a8"), kCodeMateGiven);
   EXPECT_EQ(code_of("a1a7"), kCodeNotCovered);
   // Qxg6 stalemates: a draw, code 0.
   EXPECT_EQ(answer("7k/5K2/6n1/8/8/3Q4/8/8 w - - 0 1"), kCodeDraw);
