@@ -85,6 +85,8 @@ const char* usage_text() {
          "  --problems           with --bench: fixed mate, selfmate and helpmate problems in their\n"
          "                       modes, for a mate solver, which reports no node count: the\n"
          "                       number of its reports and the time\n"
+         "  --endings            with --bench: fixed positions of up to five men, for a database\n"
+         "                       plug-in, which does not search: the root moves it values\n"
          "exit: 0 done, 1 the plug-in failed (cannot be loaded, lacks an entry, Eng1 refused,\n"
          "      wrote outside a record), 2 bad command line, FEN or move, 3 time-out\n";
 }
@@ -111,13 +113,14 @@ ParseResult parse_options(int argc, char** argv, Options& out, std::string& erro
     }
     given.insert(arg);
     bool flag = arg == "--ponder" || arg == "--info" || arg == "--json" || arg == "--bench" ||
-                arg == "--problems" || arg == "--probe";
+                arg == "--problems" || arg == "--endings" || arg == "--probe";
     if (flag) {
       (arg == "--ponder"  ? o.ponder
        : arg == "--info"  ? o.info
        : arg == "--json"  ? o.json
        : arg == "--probe" ? o.probe
        : arg == "--bench" ? o.bench
+       : arg == "--endings" ? o.endings
                           : o.problems) = true;
       continue;
     }
@@ -208,6 +211,10 @@ ParseResult parse_options(int argc, char** argv, Options& out, std::string& erro
   }
   if (o.problems && o.depth) {
     error = "--bench --problems searches each problem to its own depth: --depth cannot go with it";
+    return ParseResult::Error;
+  }
+  if (o.endings && (!o.bench || o.problems || o.depth)) {
+    error = "--endings goes only with --bench, and with neither --problems nor --depth";
     return ParseResult::Error;
   }
   for (const std::string& g : given) {

@@ -38,6 +38,7 @@ struct Options {
   bool json = false;
   bool bench = false;
   bool problems = false;  // --bench --problems: the mate-solver bench
+  bool endings = false;   // --bench --endings: the database bench
 };
 
 enum class ParseResult { Run, Help, Error };

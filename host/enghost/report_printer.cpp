@@ -142,6 +142,12 @@ std::uint64_t ReportPrinter::reports() const {
   return reports_;
 }
 
+int ReportPrinter::root_moves() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!have_mainline_ || !(last_mainline_.flags & host::HasMoveList)) return 0;
+  return last_mainline_.move_list_count < 0 ? 0 : last_mainline_.move_list_count;
+}
+
 void ReportPrinter::emit(const std::string& line) {
   if (line.empty()) return;
   std::lock_guard<std::mutex> lock(mutex_);

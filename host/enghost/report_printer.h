@@ -40,6 +40,9 @@ class ReportPrinter {
   bool have_node_count() const;
   // The reports of the search after its 341.
   std::uint64_t reports() const;
+  // The root moves listed in the search's last 340 report (0 without a
+  // root-move list).
+  int root_moves() const;
 
  private:
   std::string text_of(int code, hostplugin::RecordKind kind, const void* record);
