@@ -5,11 +5,11 @@
 // (relative rank 0 is its first rank) and added with the side's sign, so a
 // colour-mirrored position gets the mirrored score.  Black's men are visited
 // in the mirrored square order.
-#include "evaluate.h"
+#include "ostrel/engine/evaluate.h"
 
 #include <cstdlib>
 
-#include "pst.h"
+#include "ostrel/engine/pst.h"
 
 OSTREL_NAMESPACE_BEGIN
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "position.h"
+#include "ostrel/engine/board.h"
 
 OSTREL_NAMESPACE_BEGIN
 

@@ -1,5 +1,5 @@
 // Attack tests, keys and set-up checks of the Ostrel position.
-#include "position.h"
+#include "ostrel/engine/board.h"
 
 OSTREL_NAMESPACE_BEGIN
 

@@ -1,6 +1,6 @@
 // The piece-square values.  Each table is written as the board is seen from
 // White's side, rank 8 at the top; both colours read it from their own side.
-#include "pst.h"
+#include "ostrel/engine/pst.h"
 
 OSTREL_NAMESPACE_BEGIN
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "config.h"
+#include "ostrel/engine/config.h"
 
 OSTREL_NAMESPACE_BEGIN
 

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "hash.h"
-#include "movegen.h"
-#include "position.h"
+#include "ostrel/engine/hash.h"
+#include "ostrel/engine/movegen.h"
+#include "ostrel/engine/board.h"
 
 OSTREL_NAMESPACE_BEGIN
 

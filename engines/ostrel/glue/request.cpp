@@ -1,11 +1,10 @@
-// Request loading, time budget, reports and entry points of the Ostrel plug-ins.
-#include "glue.h"
+// Request loading and the time budget of the Ostrel plug-ins.
+#include "ostrel/glue/request.h"
 
 #include <algorithm>
 
-#include "make.h"
-#include "movegen.h"
-#include "platform/win32.h"
+#include "ostrel/engine/makemove.h"
+#include "ostrel/engine/movegen.h"
 
 OSTREL_NAMESPACE_BEGIN
 
@@ -13,10 +12,8 @@ namespace {
 
 // Host piece code (low three bits) to engine piece.
 constexpr std::uint8_t kPieceFromHost[8] = {NoPiece, King, Queen, Knight, Bishop, Rook, Pawn, NoPiece};
-// Host promotion code to engine piece, and back.
+// Host promotion code to engine piece.
 constexpr std::uint8_t kPromotionFromHost[8] = {0, 0, Queen, Knight, Bishop, Rook, 0, 0};
-constexpr std::uint8_t kPromotionToHost[7] = {0, 0, host::PieceKnight, host::PieceBishop, host::PieceRook,
-                                              host::PieceQueen, 0};
 
 // Host castling rights (1 white long, 2 white short, 4 black long, 8 black
 // short) to engine rights.
@@ -130,130 +127,6 @@ const char* ostrel_load_request(const host::AnalyseRequest& r, LoadedRequest& ou
     out.keys[out.key_count++] = p.key;
   }
   return nullptr;
-}
-
-host::HostMove ostrel_move_to_host(OstrelMove m) {
-  host::HostMove h{};
-  h.from = static_cast<std::uint8_t>(host::swap_square_halves(move_from(m) & 63));
-  h.to = static_cast<std::uint8_t>(host::swap_square_halves(move_to(m) & 63));
-  h.flags = 0;
-  const int piece = move_promotion(m);
-  h.promotion = (move_flags(m) & FlagPromotion) && piece >= Knight && piece <= Queen ? kPromotionToHost[piece] : 0;
-  return h;
-}
-
-// Centipawns within the mate band (held to 16 bits), else plies to the mate.
-host::HostScore ostrel_score_to_host(int score) {
-  if (score > kMateBand) return {static_cast<std::int16_t>(std::min(kInfinity - score, 32767)), host::ScoreMate};
-  if (score < -kMateBand)
-    return {static_cast<std::int16_t>(std::max(-(kInfinity + score), -32767)), host::ScoreMate};
-  return {static_cast<std::int16_t>(std::clamp(score, -32767, 32767)), host::ScoreCentipawns};
-}
-
-// Starts the engine once: tables from memoryKB / 1024 megabytes.
-int OstrelPlugin::eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisplay* current, host::DepthDisplay* depth,
-                       host::NodesDisplay* nodes, host::MemoryDisplay* memory, int memory_kb) {
-  if (initialised_.load() || busy_.load() || mainline_) return 1;
-  if (initialised_.exchange(1) == 1) return 1;
-  if (!tables_.size_hash(memory_kb / 1024)) {
-    initialised_.store(0);
-    return 2;
-  }
-  mainline_ = mainline;
-  current_ = current;
-  depth_ = depth;
-  nodes_ = nodes;
-  memory_ = memory;
-  busy_.store(0);
-  if constexpr (kVersion.writes_memory_figure)
-    if (memory) memory->memory = std::max(memory_kb, 0) & ~1023;
-  return 0;
-}
-
-// Frees the tables and forgets the records; refused while a search runs.
-int OstrelPlugin::eng2() {
-  if (busy_.load() || !initialised_.load()) return 0;
-  tables_.release();
-  mainline_ = nullptr;
-  current_ = nullptr;
-  depth_ = nullptr;
-  nodes_ = nullptr;
-  memory_ = nullptr;
-  return initialised_.exchange(0);
-}
-
-// One request: load, budget, 341, search.  A refused request answers 0
-// without a report; so does a call before Eng1 or during a search.
-int OstrelPlugin::eng9(const host::AnalyseRequest* request) {
-  if (!request || !initialised_.load() || busy_.load()) return 0;
-  if (ostrel_load_request(*request, request_)) return 0;
-  limits_ = ostrel_time_budget(*request);
-  flags_.ponder.store(limits_.ponder ? 1 : 0, std::memory_order_relaxed);
-  flags_.stop.store(0, std::memory_order_relaxed);  // before 341, so a stop sent from inside it stands
-  last_depth_ = 0;
-  host::send_report(host::ReportNewAnalysis, mainline_);
-  busy_.store(1);
-  const OstrelPosition root = request_.position;
-  const OstrelMove best = searcher_.deepen(root, limits_.target, request_.keys, request_.key_count);
-  busy_.store(0);
-  return static_cast<int>(best);
-}
-
-void OstrelPlugin::send_nodes() {
-  if (!nodes_) return;
-  const std::uint64_t n = searcher_.nodes();
-  nodes_->nodes_low = static_cast<std::uint32_t>(n);
-  nodes_->nodes_high = static_cast<std::uint32_t>(n >> 32);
-  nodes_->zero = 0;
-  host::send_report(host::ReportNodes, nodes_);
-}
-
-// 344, or the stop when the depth passes the limit.
-void OstrelPlugin::on_depth(int depth) {
-  if (stopped()) return;
-  if (depth > limits_.depth_limit) {
-    flags_.stop.store(1, std::memory_order_relaxed);
-    return;
-  }
-  last_depth_ = depth;
-  if (!depth_) return;
-  depth_->depth = static_cast<std::int16_t>(depth);
-  depth_->sel_depth = 0;
-  host::send_report(host::ReportDepth, depth_);
-}
-
-// 343 and 342 from depth 6 on.
-void OstrelPlugin::on_root_move(OstrelMove move, int number) {
-  if (stopped() || last_depth_ < 6) return;
-  send_nodes();
-  if (stopped() || !current_) return;
-  current_->move = ostrel_move_to_host(move);
-  current_->number = static_cast<std::int16_t>(number);
-  current_->count = 0;
-  host::send_report(host::ReportCurrentMove, current_);
-}
-
-// 343, then the line with score and seconds as 340.
-void OstrelPlugin::on_line(const OstrelMove* line, int score) {
-  if (stopped()) return;
-  send_nodes();
-  if (stopped() || !mainline_) return;
-  int n = 0;
-  while (n < host::MaxLineMoves && line[n]) {
-    mainline_->pv[n] = ostrel_move_to_host(line[n]);
-    ++n;
-  }
-  mainline_->flags = host::FlagsSingleLine;
-  mainline_->reserved_88 = 0;
-  mainline_->pv_length = static_cast<std::int16_t>(n);
-  const host::HostScore s = ostrel_score_to_host(score);
-  mainline_->score = s.value;
-  mainline_->score_kind = s.kind;
-  if constexpr (kVersion.seconds_clock)
-    mainline_->seconds = static_cast<std::int32_t>(searcher_.elapsed());
-  else
-    mainline_->seconds = static_cast<std::int32_t>(host::elapsed_seconds(GetTickCount(), searcher_.start_ticks()));
-  host::send_report(host::ReportMainline, mainline_);
 }
 
 OSTREL_NAMESPACE_END

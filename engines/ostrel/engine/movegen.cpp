@@ -1,8 +1,8 @@
 // Pseudo-legal move generation and ordering scores.
-#include "movegen.h"
+#include "ostrel/engine/movegen.h"
 
-#include "make.h"
-#include "see.h"
+#include "ostrel/engine/makemove.h"
+#include "ostrel/engine/ordering.h"
 
 OSTREL_NAMESPACE_BEGIN
 

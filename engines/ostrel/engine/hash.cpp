@@ -1,5 +1,5 @@
 // Table sizing, the two-level transposition store and probe, the pawn table.
-#include "hash.h"
+#include "ostrel/engine/hash.h"
 
 #include <cstdlib>
 #include <limits>

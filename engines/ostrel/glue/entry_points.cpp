@@ -1,7 +1,8 @@
 // The exported entry points of an Ostrel plug-in: each forwards to the one
 // plug-in state of this module.
-#include "glue.h"
 #include "interface/entry_points.h"
+#include "ostrel/glue/identity.h"
+#include "ostrel/glue/state.h"
 #include "platform/win32.h"
 
 namespace {
@@ -23,7 +24,7 @@ ENG_API void ENG_CALL Eng3() { plugin().eng3(); }
 ENG_API int ENG_CALL Eng4() { return plugin().eng4(); }
 ENG_API int ENG_CALL Eng5() { return plugin().eng5(); }
 ENG_API const char* ENG_CALL Eng6() { return ostrel::kAuthor; }
-ENG_API const char* ENG_CALL Eng7() { return ostrel::kVersion.engine_name; }
+ENG_API const char* ENG_CALL Eng7() { return ostrel::kEngineName; }
 ENG_API int ENG_CALL Eng8() { return ostrel::kRating; }
 ENG_API int ENG_CALL Eng9(host::AnalyseRequest* request) { return plugin().eng9(request); }
 ENG_API int ENG_CALL Eng10() { return plugin().eng10(); }

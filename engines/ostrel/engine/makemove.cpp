@@ -1,5 +1,5 @@
 // Full and reduced make on a position copy.
-#include "make.h"
+#include "ostrel/engine/makemove.h"
 
 OSTREL_NAMESPACE_BEGIN
 

@@ -1,7 +1,7 @@
 // Static exchange evaluation for ordering captures.
 #pragma once
 
-#include "position.h"
+#include "ostrel/engine/board.h"
 
 OSTREL_NAMESPACE_BEGIN
 

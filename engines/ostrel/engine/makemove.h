@@ -1,7 +1,7 @@
 // Making moves on a copy of the position: no move is ever taken back.
 #pragma once
 
-#include "position.h"
+#include "ostrel/engine/board.h"
 
 OSTREL_NAMESPACE_BEGIN
 

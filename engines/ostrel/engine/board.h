@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "config.h"
-#include "keys.h"
+#include "ostrel/engine/config.h"
+#include "ostrel/engine/keys.h"
 
 OSTREL_NAMESPACE_BEGIN
 

@@ -1,5 +1,5 @@
 // Static exchange: the attackers of one square, exchanged cheapest first.
-#include "see.h"
+#include "ostrel/engine/ordering.h"
 
 OSTREL_NAMESPACE_BEGIN
 

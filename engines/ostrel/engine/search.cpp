@@ -1,12 +1,12 @@
 // Iterative deepening, the node search and the quiescence search.
-#include "search.h"
+#include "ostrel/engine/search.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "evaluate.h"
-#include "make.h"
+#include "ostrel/engine/evaluate.h"
+#include "ostrel/engine/makemove.h"
 #include "platform/win32.h"
 
 OSTREL_NAMESPACE_BEGIN

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "position.h"
+#include "ostrel/engine/board.h"
 
 OSTREL_NAMESPACE_BEGIN
 

@@ -112,11 +112,6 @@ inline constexpr VersionRecord kVersion{
 };
 #endif
 
-// Identity.
-inline constexpr const char* kAuthor = "Dov Ellamar";
-inline constexpr int kRating = 2200;
-inline constexpr int kCapabilities = 0x2010;
-
 // Piece values, indexed by piece code (none, pawn, knight, bishop, rook, queen, king).
 inline constexpr int kValue[7] = {0, 100, 330, 330, 550, 1000, 10000};
 

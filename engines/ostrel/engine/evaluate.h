@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "hash.h"
-#include "position.h"
+#include "ostrel/engine/hash.h"
+#include "ostrel/engine/board.h"
 
 OSTREL_NAMESPACE_BEGIN
 
