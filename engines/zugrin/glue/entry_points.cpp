@@ -2,7 +2,8 @@
 #include "interface/entry_points.h"
 
 #include "platform/win32.h"
-#include "plugin.h"
+#include "zugrin/glue/identity.h"
+#include "zugrin/glue/state.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ ENG_API void ENG_CALL Eng11() {}
 ENG_API int ENG_CALL Eng12(int) { return zugrin::kCapabilities; }
 
 ENG_API host::ParameterList* ENG_CALL Eng13() {
-  return host::eng13_parameter_list(g_plugin.list, g_plugin.mainline);
+  return host::eng13_parameter_list(g_plugin.list, g_plugin.displays.mainline);
 }
 
 ENG_API int ENG_CALL Eng14(host::ParameterList* list) {

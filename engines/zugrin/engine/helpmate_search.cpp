@@ -2,9 +2,9 @@
 // mated; every line of the shortest length is reported.
 #include <algorithm>
 
-#include "generate.h"
-#include "makemove.h"
-#include "search.h"
+#include "zugrin/engine/movegen.h"
+#include "zugrin/engine/makemove.h"
+#include "zugrin/engine/search.h"
 
 namespace zugrin {
 

@@ -1,7 +1,7 @@
 // Making and taking back moves of the move list, and the null move.
 #pragma once
 
-#include "board.h"
+#include "zugrin/engine/board.h"
 
 namespace zugrin {
 

@@ -1,7 +1,7 @@
 // Per-piece move generators and the placement of their moves in the list.
-#include "generate.h"
+#include "zugrin/engine/movegen.h"
 
-#include "makemove.h"
+#include "zugrin/engine/makemove.h"
 
 namespace zugrin {
 

@@ -3,7 +3,7 @@
 // segment of the shared move list.
 #pragma once
 
-#include "board.h"
+#include "zugrin/engine/board.h"
 
 namespace zugrin {
 

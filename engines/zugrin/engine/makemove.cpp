@@ -1,6 +1,6 @@
 // Make and unmake: board, king squares, piece counts, en passant, castling
 // rights, promotion and the castling rook.
-#include "makemove.h"
+#include "zugrin/engine/makemove.h"
 
 namespace zugrin {
 

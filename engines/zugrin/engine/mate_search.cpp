@@ -2,9 +2,9 @@
 // mate-threat test, the checks-only node of the threat test, and the root.
 #include <algorithm>
 
-#include "generate.h"
-#include "makemove.h"
-#include "search.h"
+#include "zugrin/engine/movegen.h"
+#include "zugrin/engine/makemove.h"
+#include "zugrin/engine/search.h"
 
 namespace zugrin {
 

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "zugrin_constants.h"
+#include "zugrin/engine/config.h"
 
 namespace zugrin {
 

@@ -4,7 +4,7 @@
 // s.reports); nothing is reported while s.stop is set.
 #pragma once
 
-#include "board.h"
+#include "zugrin/engine/board.h"
 
 namespace zugrin {
 

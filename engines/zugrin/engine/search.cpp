@@ -2,9 +2,9 @@
 // the report calls.
 #include <cstring>
 
-#include "generate.h"
-#include "makemove.h"
-#include "search.h"
+#include "zugrin/engine/movegen.h"
+#include "zugrin/engine/makemove.h"
+#include "zugrin/engine/search.h"
 
 namespace zugrin {
 

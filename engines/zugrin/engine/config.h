@@ -1,4 +1,5 @@
-// Every fixed number of the Zugrin solver and its plug-in, in one place.
+// Every fixed number of the Zugrin solver and its plug-in, in one place
+// (the identity answers are in glue/identity.h).
 #pragma once
 
 #include <cstdint>
@@ -65,11 +66,5 @@ constexpr int kMaxLinesListed = 64;
 constexpr int kMaxLineMoves = 32;
 constexpr std::uint32_t kSolutionFlags = 0x14;  // root-move list and score
 constexpr std::uint32_t kLineFlags = 0x13;      // principal variation, line table and score
-
-// Identity.
-constexpr const char* kAuthor = "Ruben Ostwick";
-constexpr const char* kEngineName = "Zugrin 5.0";
-constexpr int kRating = 0;
-constexpr int kCapabilities = 0x0F00;
 
 }  // namespace zugrin

@@ -4,9 +4,9 @@
 // place of maximum and its cut-offs at alpha.
 #include <algorithm>
 
-#include "generate.h"
-#include "makemove.h"
-#include "search.h"
+#include "zugrin/engine/movegen.h"
+#include "zugrin/engine/makemove.h"
+#include "zugrin/engine/search.h"
 
 namespace zugrin {
 

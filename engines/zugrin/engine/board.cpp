@@ -1,5 +1,5 @@
 // Board set-up, attack tests and the consistency check.
-#include "board.h"
+#include "zugrin/engine/board.h"
 
 #include <cstring>
 

@@ -3,8 +3,9 @@
 // table.  No node count is ever sent.
 #include <algorithm>
 
+#include "interface/displays.h"
 #include "interface/report.h"
-#include "plugin.h"
+#include "zugrin/glue/reports.h"
 
 namespace zugrin {
 
@@ -13,25 +14,16 @@ namespace {
 host::HostScore host_score(int score) { return host::score_from_mate_band(score, kMateBand, kKingCapture); }
 
 void send_depth(void* context, int plies) {
-  auto& p = *static_cast<ZugrinPlugin*>(context);
-  if (!p.depth) return;
-  p.depth->depth = static_cast<std::int16_t>(plies);
-  p.depth->sel_depth = 0;
-  host::send_report(host::ReportDepth, p.depth);
+  host::send_depth(static_cast<ZugrinPlugin*>(context)->displays, plies);
 }
 
 void send_current_move(void* context, const ZugrinMove& move, int number, int count) {
-  auto& p = *static_cast<ZugrinPlugin*>(context);
-  if (!p.current) return;
-  p.current->number = static_cast<std::int16_t>(number);
-  p.current->count = static_cast<std::int16_t>(count);
-  p.current->move = zugrin_host_move(move);
-  host::send_report(host::ReportCurrentMove, p.current);
+  host::send_current_move(static_cast<ZugrinPlugin*>(context)->displays, zugrin_host_move(move), number, count);
 }
 
 void send_solution(void* context, const ZugrinMove& move, int score) {
   auto& p = *static_cast<ZugrinPlugin*>(context);
-  host::MainlineDisplay* d = p.mainline;
+  host::MainlineDisplay* d = p.displays.mainline;
   if (!d) return;
   host::HostScore s = host_score(score);
   host::HostMove m = zugrin_host_move(move);
@@ -56,7 +48,7 @@ void send_solution(void* context, const ZugrinMove& move, int score) {
 
 void send_line(void* context, const ZugrinMove* moves, int count, int score) {
   auto& p = *static_cast<ZugrinPlugin*>(context);
-  host::MainlineDisplay* d = p.mainline;
+  host::MainlineDisplay* d = p.displays.mainline;
   if (!d) return;
   host::HostScore s = host_score(score);
   int n = std::min(count, kMaxLineMoves);
