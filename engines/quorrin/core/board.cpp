@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // What the man on the square attacks with the current occupancy.
 Bitboard attacks_from(const Position& p, int square, int side) {
@@ -428,4 +428,4 @@ void move_to_text(Move m, char* out) {
   out[5] = '\0';
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -10,7 +10,7 @@
 #include "core/tables.h"
 #include "core/tree.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // What the man on the square attacks (a pawn attacks as its colour does; the
 // colour flag says which side's pawn it is).
@@ -83,4 +83,4 @@ bool is_repetition(Tree& t, int ply, int side);
 // Coordinate notation of a move (e2e4, e7e8q); `out` holds at least 6 bytes.
 void move_to_text(Move m, char* out);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

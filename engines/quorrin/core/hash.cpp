@@ -7,7 +7,7 @@
 
 #include "core/tree.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -175,4 +175,4 @@ void store_pawn_hash(Tree& t, const PawnStructure& entry) {
   t.hash.pawn[entry.key & (t.hash.pawn_entries - 1)] = entry;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -9,7 +9,7 @@
 
 #include "core/types.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct Tree;
 
@@ -104,4 +104,4 @@ const PawnStructure* probe_pawn_hash(const Tree& t);
 // Writes the entry whole at the slot of its key (overwriting).
 void store_pawn_hash(Tree& t, const PawnStructure& entry);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -6,7 +6,7 @@
 #include "core/movegen.h"
 #include "core/tables.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -291,4 +291,4 @@ bool make_game_move(Tree& t, Move m, int side) {
   return true;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -3,7 +3,7 @@
 
 #include "core/tree.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Makes the move of the side at the ply: reads state[ply], writes
 // state[ply + 1], saves the keys of the ply.
@@ -22,4 +22,4 @@ void unmake_null_move(Tree& t, int ply);
 // (emptied after a capture or pawn move, then the new key entered).
 bool make_game_move(Tree& t, Move m, int side);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -7,7 +7,7 @@
 #include "core/makemove.h"
 #include "core/tables.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -303,4 +303,4 @@ Bitboard ray_between(int direction, int from, int to) {
   return tables.direction[from][to] == direction ? tables.between[from][to] : 0;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -5,7 +5,7 @@
 
 #include "core/tree.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Each writes the moves of the side from `out` on and answers the end.
 Move* generate_captures(const Tree& t, int ply, int side, Move* out);
@@ -24,4 +24,4 @@ bool pv_move_is_legal(Tree& t, int ply, int side, Move m);
 // The squares strictly between two squares on a line in the direction.
 Bitboard ray_between(int direction, int from, int to);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -9,7 +9,7 @@
 #include "core/movegen.h"
 #include "core/tables.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -276,4 +276,4 @@ void record_killer_and_history(Tree& t, int ply, int depth, int side, Move m) {
   }
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -4,7 +4,7 @@
 
 #include "core/tree.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Selector phases (the value next_move answers; 0 when no move is left).
 constexpr int kPhaseHash = 1;
@@ -43,4 +43,4 @@ void record_killer_and_history(Tree& t, int ply, int depth, int side, Move m);
 // Stable sort of moves[first, last) by sort_keys, highest first.
 void sort_moves(Tree& t, int first, int last);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

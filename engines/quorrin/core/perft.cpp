@@ -9,7 +9,7 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 std::uint64_t perft(Tree& t, int ply, int side, int depth) {
   if (depth == 0) return 1;
@@ -27,7 +27,7 @@ std::uint64_t perft(Tree& t, int ply, int side, int depth) {
   return count;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END
 
 bool QUORRIN_PERFT_ENTRY(const char* fen, int depth, QuorrinDivideFn divide, void* ctx, std::uint64_t* nodes,
                          char* error, std::size_t error_size) {

@@ -7,19 +7,15 @@
 
 #include "core/tree.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Leaves `depth` plies below the position at the ply (side to move given).
 std::uint64_t perft(Tree& t, int ply, int side, int depth);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END
 
-// The entry of the perft tool, one per version (see tools/perft/perft_engine.h).
+// The entry of the perft tool, one per version (see tools/perft/perft_engine.h);
+// the build names it (QUORRIN_PERFT_ENTRY) as it registers it.
 using QuorrinDivideFn = void (*)(void* ctx, const char* move, std::uint64_t nodes);
-#if QUORRIN_VERSION == 2
-#define QUORRIN_PERFT_ENTRY quorrin2_perft
-#else
-#define QUORRIN_PERFT_ENTRY quorrin1_perft
-#endif
 bool QUORRIN_PERFT_ENTRY(const char* fen, int depth, QuorrinDivideFn divide, void* ctx, std::uint64_t* nodes,
                          char* error, std::size_t error_size);

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -207,4 +207,4 @@ Tables::Tables() {
 
 const Tables tables;
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -8,7 +8,7 @@
 #include "core/tree.h"
 #include "core/types.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Directions as square steps; index order of Tables::ray.
 constexpr int kDirections[8] = {1, -1, 8, -8, 9, -9, 7, -7};
@@ -134,4 +134,4 @@ inline Bitboard piece_attacks(const Position& p, int code, int s, int side) {
   }
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

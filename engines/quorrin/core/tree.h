@@ -8,7 +8,7 @@
 #include "core/hash.h"
 #include "core/types.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // State that make_move carries from ply p to ply p + 1.
 struct PlyState {
@@ -116,4 +116,4 @@ struct Tree : Position {
   Move scratch[kMaxMoves];               // generation space that leaves the stack alone
 };
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "core/version.h"
+#include "core/config.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Square s is bit 63 - s: a1 is the most significant bit.
 using Bitboard = std::uint64_t;
@@ -87,4 +87,4 @@ inline constexpr int kMajorUnits[8] = {0, 0, 0, 0, 0, 0, 1, 2};
 // Exchange and capture-ordering values; the king is worth more than everything.
 inline constexpr int kExchangeValue[8] = {0, 100, 300, 40000, 0, 300, 500, kVersion.queen_value};
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -1,6 +1,6 @@
 // Every number of the static evaluation in one place: piece-square tables,
-// scale tables, bonuses and penalties.  Where Quorrin 1 weighs a term
-// differently the value is chosen here through the version record, so the
+// scale tables, bonuses and penalties.  Where the two versions weigh a term
+// differently the value comes from the version record (config.h), so the
 // evaluation code itself reads the same for both engines.
 //
 // Square tables are written from white's view, one row per rank from the
@@ -13,9 +13,7 @@
 
 #include "core/types.h"
 
-namespace quorrin::inline QUORRIN_NS {
-
-constexpr bool kQ1 = kVersion.number == 1;
+QUORRIN_NAMESPACE_BEGIN
 
 using SquareTable = std::array<std::int16_t, 64>;
 using UnitTable = std::array<std::int16_t, 32>;  // by piece units, clamped to 31
@@ -28,8 +26,8 @@ constexpr int kEndgameUnits = 13;         // both sides at most this many piece 
 constexpr int kDrawMaterialUnits = 4;     // drawn-material tests when both sides have at most this
 
 // ---- Material terms ---------------------------------------------------------
-constexpr int kMinorImbalance = 80;       // Quorrin 2: the side with more minor pieces
-constexpr int kQ1PieceImbalance = 120;    // Quorrin 1: piece balance of +-100 or +-300
+constexpr int kMinorImbalance = 80;       // the side with more minor pieces
+constexpr int kPieceBalanceImbalance = 120;  // by the piece balance: +-100 or +-300
 
 // ---- Scale tables by the opponent's piece units -----------------------------
 // S12: a term x S12 / 12 grows as the opponent's material comes off.
@@ -100,7 +98,7 @@ inline constexpr SquareTable kOutpostTable = {
 
 // ---- Pieces -----------------------------------------------------------------
 constexpr int kKingNoLuft = 3;                  // king on its first rank walled in by own pawns
-constexpr int kRookTrapped = kQ1 ? 50 : 40;     // own rook shut in between king and corner
+constexpr int kRookTrapped = kVersion.rook_trapped; // own rook shut in between king and corner
 constexpr int kOutpostProtected = 2;            // an own pawn guards the knight on its outpost
 constexpr int kTropismBase = 8;                 // knights and bishops: 8 - 2 x distance
 constexpr int kTropismStep = 2;
@@ -129,14 +127,14 @@ constexpr int kOppositeBishopHalveAll = 9;      // either side below this: halve
 // Edge table for the lone king: 100 in the corners, 96 next to them, 90 at
 // the middle of an edge, 40 in the centre.  Quorrin 1 runs from 28 to 12
 // (12 + (v - 40) x 16 / 60 of the same shape).
-constexpr std::int16_t q1_edge(int v) { return static_cast<std::int16_t>(12 + (v - 40) * 16 / 60); }
+constexpr std::int16_t narrow_edge(int v) { return static_cast<std::int16_t>(12 + (v - 40) * 16 / 60); }
 constexpr SquareTable make_edge_table() {
   constexpr int quarter[4][4] = {{100, 96, 93, 90}, {96, 85, 78, 74}, {93, 78, 62, 56}, {90, 74, 56, 40}};
   SquareTable t{};
   for (int s = 0; s < 64; ++s) {
     int f = s & 7, r = s >> 3;
     int v = quarter[r < 4 ? r : 7 - r][f < 4 ? f : 7 - f];
-    t[s] = kQ1 ? q1_edge(v) : static_cast<std::int16_t>(v);
+    t[s] = kVersion.narrow_edge_table ? narrow_edge(v) : static_cast<std::int16_t>(v);
   }
   return t;
 }
@@ -146,9 +144,7 @@ constexpr int kMopUpKingStep = 15;              // 15 x (3 - distance between th
 // King, bishop and knight against king: by the bare king's square, highest in
 // the corners of the bishop's colour, falling by the Manhattan distance to
 // the nearer of them (100 down to 30; Quorrin 1: 20 down to -20).
-inline constexpr std::array<std::int16_t, 8> kBishopKnightByDistance =
-    kQ1 ? std::array<std::int16_t, 8>{20, 14, 9, 3, -3, -9, -14, -20}
-        : std::array<std::int16_t, 8>{100, 90, 80, 70, 60, 50, 40, 30};
+inline constexpr std::array<std::int16_t, 8> kBishopKnightByDistance = kVersion.bishop_knight_by_distance;
 constexpr SquareTable make_bishop_knight_table(bool dark) {
   SquareTable t{};
   for (int s = 0; s < 64; ++s) {
@@ -165,34 +161,18 @@ inline constexpr SquareTable kBishopKnightDark = make_bishop_knight_table(true);
 inline constexpr SquareTable kBishopKnightLight = make_bishop_knight_table(false);
 
 // ---- King safety ------------------------------------------------------------
-constexpr int kKingSafetyUnits = kQ1 ? 14 : 15;  // both sides need at least this
+constexpr int kKingSafetyUnits = kVersion.king_safety_units;  // both sides need at least this
 constexpr int kKingDangerMax = 24;
-constexpr int kNoTricksPenalty = kQ1 ? 1200 : 600;
+constexpr int kNoTricksPenalty = kVersion.no_tricks_penalty;
 constexpr int kFianchettoRelief = 2;
 constexpr int kEnemyOnF3 = 6;                    // enemy pawn or bishop in front of the shelter
 constexpr int kOpenCentreFile = 4;               // king on the d- or e-file, per file without pawns
 // Danger of the king's square (white's view; black mirrored).
-inline constexpr SquareTable kKingDangerTable =
-    kQ1 ? SquareTable{1, 0, 0, 3, 3, 0, 0, 1,  //
-                      1, 1, 1, 4, 4, 1, 1, 1,  //
-                      4, 4, 4, 4, 4, 4, 4, 4,  //
-                      5, 5, 5, 5, 5, 5, 5, 5,  //
-                      6, 6, 6, 6, 6, 6, 6, 6,  //
-                      7, 7, 7, 7, 7, 7, 7, 7,  //
-                      8, 8, 8, 8, 8, 8, 8, 8,  //
-                      8, 8, 8, 8, 8, 8, 8, 8}
-        : SquareTable{1, 0, 1, 3, 3, 1, 0, 1,  //
-                      1, 1, 1, 3, 3, 1, 1, 1,  //
-                      3, 3, 3, 3, 3, 3, 3, 3,  //
-                      4, 4, 4, 4, 4, 4, 4, 4,  //
-                      5, 5, 5, 5, 5, 5, 5, 5,  //
-                      6, 6, 6, 6, 6, 6, 6, 6,  //
-                      7, 7, 7, 7, 7, 7, 7, 7,  //
-                      8, 8, 8, 8, 8, 8, 8, 8};
+inline constexpr SquareTable kKingDangerTable = kVersion.king_danger;
 
 // ---- Development (opening phase) --------------------------------------------
 constexpr int kBlockedCPawn = 6;                 // knight or bishop in front of the c-pawn
-constexpr int kBlockedCentrePawn = kQ1 ? 12 : 10;  // a man in front of the d2 or e2 pawn
+constexpr int kBlockedCentrePawn = kVersion.blocked_centre_pawn;  // a man in front of the d2 or e2 pawn
 constexpr int kUndevelopedMinor = 7;
 constexpr int kEarlyQueen = 12;
 constexpr int kLostCastlingRoot = 8;             // x 6 (x 3 without an enemy queen)
@@ -200,13 +180,13 @@ constexpr int kLostCastlingOther = 4;
 constexpr int kLostCastlingWeight = 6;
 constexpr int kLostCastlingWeightNoQueen = 3;
 constexpr int kNotCastled = 20;
-// Quorrin 1 scales the lost-rights and not-castled penalties by the
+// With castling_penalty_by_units the record scales the lost-rights and not-castled penalties by the
 // opponent's piece units instead: (16 or 8) x units / 10 and 10 x units / 15.
-constexpr int kQ1LostCastlingRoot = 16;
-constexpr int kQ1LostCastlingOther = 8;
-constexpr int kQ1LostCastlingDivisor = 10;
-constexpr int kQ1NotCastled = 10;
-constexpr int kQ1NotCastledDivisor = 15;
+constexpr int kUnitsLostCastlingRoot = 16;
+constexpr int kUnitsLostCastlingOther = 8;
+constexpr int kUnitsLostCastlingDivisor = 10;
+constexpr int kUnitsNotCastled = 10;
+constexpr int kUnitsNotCastledDivisor = 15;
 
 // ---- Pawn structure ---------------------------------------------------------
 using RankTable = std::array<std::int16_t, 8>;  // by rank counted from the pawn's side
@@ -227,16 +207,16 @@ constexpr int kMobileUnits = 14;                 // pawns count as mobile agains
 constexpr int kMajorityPawns = 5;                // more than this many pawns on each side
 constexpr int kAllEightPawns = 20;               // the root side still has all eight
 constexpr int kDuo = 2;
-constexpr int kBackwardControlled = kQ1 ? 10 : 12;  // stop square held by enemy pawns alone
-constexpr int kBackward = kQ1 ? 6 : 8;
+constexpr int kBackwardControlled = kVersion.backward_controlled;  // stop square held by enemy pawns alone
+constexpr int kBackward = kVersion.backward;
 constexpr int kDoubled = 2;
 constexpr int kRam = 6;                          // against the root side
 // Pawn file weights by phase (a- to h-file) for the pawn piece-square tables.
 inline constexpr RankTable kPawnWeightOpening = {-3, -3, 1, 1, 1, 1, -4, -4};
 inline constexpr RankTable kPawnWeightMiddlegame = {-3, -3, 1, 1, 1, 1, -3, -3};
 inline constexpr RankTable kPawnWeightEndgame = {3, 3, 3, 4, 4, 3, 3, 3};
-constexpr int kPawnAdvanced = kQ1 ? 25 : 20;     // sixth and seventh rank
-constexpr int kPawnCentre = kQ1 ? 5 : 4;         // d4, e4, d5, e5, d6, e6 outside the endgame
+constexpr int kPawnAdvanced = kVersion.pawn_advanced;     // sixth and seventh rank
+constexpr int kPawnCentre = kVersion.pawn_centre;         // d4, e4, d5, e5, d6, e6 outside the endgame
 // Shelter defects of a wing: rook and knight file, bishop file.
 constexpr int kShelterWingFile[4] = {0, 1, 2, 5};   // pawn on 2nd, 3rd, further, none
 constexpr int kShelterBishopFile[4] = {0, 1, 1, 3};
@@ -248,12 +228,12 @@ constexpr int kShelterStormDeep = 6;             // root side: three storm pawns
 constexpr int kShelterStormWide = 5;             // root side: three storm pawns on the 4th-5th rank
 
 // ---- Passed pawns and races -------------------------------------------------
-constexpr int kConnectedBlocked = kQ1 ? 120 : 50;
-constexpr int kConnectedHeld = kQ1 ? 240 : 150;
-constexpr int kConnectedFree = kQ1 ? 600 : 450;
+constexpr int kConnectedBlocked = kVersion.connected_blocked;
+constexpr int kConnectedHeld = kVersion.connected_held;
+constexpr int kConnectedFree = kVersion.connected_free;
 constexpr int kConnectedBlockedUnits = 8;        // more than this: the low value
 constexpr int kConnectedHeldUnits = 5;
-constexpr int kRaceWin = kQ1 ? 700 : 600;
+constexpr int kRaceWin = kVersion.race_win;
 constexpr int kRacePerMove = 10;
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -8,7 +8,7 @@
 
 #include "core/types.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 constexpr Bitboard bit_of(int s) { return Bitboard(1) << (63 - s); }
 
@@ -92,4 +92,4 @@ constexpr int rearmost(int side, Bitboard pawns) { return most_advanced(opponent
 constexpr Bitboard shift_north(Bitboard b) { return b >> 8; }
 constexpr Bitboard shift_south(Bitboard b) { return b << 8; }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -8,7 +8,7 @@
 
 #include "eval/eval_constants.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct EvalState {
   // Game-phase flags, exactly one set.  The glue sets them at every position
@@ -42,4 +42,4 @@ struct KingInfo {
   int target[2] = {0, 0};
 };
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -12,7 +12,7 @@
 #include "eval/pawns.h"
 #include "eval/pieces.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -20,10 +20,10 @@ const EvalMasks& M = kEvalMasks;
 
 // Material terms beyond the balance: minor pieces against majors or pawns.
 int material_imbalance(const Position& p) {
-  if constexpr (kQ1) {
+  if constexpr (kVersion.piece_balance_imbalance) {
     const int pieces = p.material - 100 * (p.pawns[kWhite] - p.pawns[kBlack]);
-    if (pieces == 100 || pieces == 300) return kQ1PieceImbalance;
-    if (pieces == -100 || pieces == -300) return -kQ1PieceImbalance;
+    if (pieces == 100 || pieces == 300) return kPieceBalanceImbalance;
+    if (pieces == -100 || pieces == -300) return -kPieceBalanceImbalance;
     return 0;
   } else {
     const int minors = p.minors[kWhite] - p.minors[kBlack];
@@ -136,7 +136,7 @@ int evaluate(Tree& t, EvalState& e, int ply, int side, int alpha, int beta) {
   int s = p.material + material_imbalance(p);
   if (!p.pieces[kWhite][kPawn] && !p.pieces[kBlack][kPawn]) {
     s += mop_up(p);
-    if constexpr (!kQ1) return side == kWhite ? s : -s;
+    if constexpr (kVersion.pawnless_score_is_mop_up) return side == kWhite ? s : -s;
   }
 
   const PawnStructure& ps = pawn_structure(t, e);
@@ -164,4 +164,4 @@ int evaluate(Tree& t, EvalState& e, int ply, int side, int alpha, int beta) {
   return side == kWhite ? score : -score;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

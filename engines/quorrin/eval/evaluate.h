@@ -19,7 +19,7 @@
 #include "core/tree.h"
 #include "eval/eval_state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // The ply of the root position: its state record is state[kRootPly].
 constexpr int kRootPly = 1;
@@ -47,4 +47,4 @@ int mop_up(const Position& p);
 // view) halved, or only its part above the material balance.
 int scale_opposite_bishops(const Position& p, int score);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

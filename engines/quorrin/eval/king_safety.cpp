@@ -6,7 +6,7 @@
 #include "core/tables.h"
 #include "eval/eval_masks.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -63,8 +63,8 @@ int castling_penalty(const Position& p, const EvalState& e, const PawnStructure&
   const int them = opponent(us);
   const int opp_units = p.piece_units[them];
   if (castling == 0) {
-    if constexpr (kQ1) {
-      return (us == e.root_side ? kQ1LostCastlingRoot : kQ1LostCastlingOther) * opp_units / kQ1LostCastlingDivisor;
+    if constexpr (kVersion.castling_penalty_by_units) {
+      return (us == e.root_side ? kUnitsLostCastlingRoot : kUnitsLostCastlingOther) * opp_units / kUnitsLostCastlingDivisor;
     }
     const int weight = p.pieces[them][kQueen] ? kLostCastlingWeight : kLostCastlingWeightNoQueen;
     return (us == e.root_side ? kLostCastlingRoot : kLostCastlingOther) * weight;
@@ -82,7 +82,7 @@ int castling_penalty(const Position& p, const EvalState& e, const PawnStructure&
     const int own = shelter_of(ps, us, wing == 1), other = shelter_of(ps, us, wing == 0);
     if (other < own) penalty += (own - other) * kScale1[unit_index(opp_units)];
   }
-  if (castling > 0) penalty += kQ1 ? kQ1NotCastled * opp_units / kQ1NotCastledDivisor : kNotCastled;
+  if (castling > 0) penalty += kVersion.castling_penalty_by_units ? kUnitsNotCastled * opp_units / kUnitsNotCastledDivisor : kNotCastled;
   return penalty;
 }
 
@@ -148,4 +148,4 @@ int development(const Tree& t, const EvalState& e, const PawnStructure& ps, int 
   return v;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -6,7 +6,7 @@
 #include "core/tree.h"
 #include "eval/eval_state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // King safety at the ply (white's view).  Fills `kings` with both danger
 // counters (0..24; 0 when either side is below the king-safety material) and
@@ -16,4 +16,4 @@ int king_safety(const Tree& t, const EvalState& e, const PawnStructure& ps, int 
 // Development terms of the opening phase at the ply (white's view).
 int development(const Tree& t, const EvalState& e, const PawnStructure& ps, int ply);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -8,7 +8,7 @@
 #include "eval/eval_masks.h"
 #include "eval/pawns.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -133,7 +133,7 @@ int passed_pawns(const Position& p, const PawnStructure& ps) {
       const int r = relative_rank(us, sq);
       const int stop = sq + forward(us);
       if (opp_units < kPassedScaleUnits) side_score += r * kPassedScale[opp_units];
-      const bool king_supports = kQ1 ? distance(king, sq) <= 1
+      const bool king_supports = kVersion.passer_support_by_distance ? distance(king, sq) <= 1
                                      : file_distance(king, sq) == 1 && relative_rank(us, king) >= r;
       if (king_supports) side_score += kPassedKingSupport[r];
       if (p.men[them] & bit_of(stop)) side_score -= kPassedBase[r] / 2;
@@ -184,7 +184,7 @@ int outside_passer_bonus(const Position& p, const PawnStructure& ps) {
 }
 
 int pawn_race(const Position& p, const PawnStructure& ps, int side_to_move) {
-  if constexpr (kQ1) {
+  if constexpr (kVersion.race_passers_first) {
     if (int v = unstoppable_passers(p, ps, side_to_move)) return v;
     return king_and_pawns(p, side_to_move);
   } else {
@@ -193,4 +193,4 @@ int pawn_race(const Position& p, const PawnStructure& ps, int side_to_move) {
   }
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -6,7 +6,7 @@
 #include "core/tree.h"
 #include "eval/eval_state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Passed-pawn score beyond the structure's base values (white's view).
 int passed_pawns(const Position& p, const PawnStructure& ps);
@@ -21,4 +21,4 @@ int pawn_race(const Position& p, const PawnStructure& ps, int side_to_move);
 // catches the pawn whoever is to move).
 bool king_in_square(const Position& p, int side, int pawn_square);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

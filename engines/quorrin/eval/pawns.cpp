@@ -7,7 +7,7 @@
 #include "core/tables.h"
 #include "eval/eval_masks.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -257,4 +257,4 @@ int mobile_majority(const Position& p, const PawnStructure& ps) {
   return kMobileMajority[white > 8 ? 8 : white] - kMobileMajority[black > 8 ? 8 : black];
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -11,7 +11,7 @@
 #include "core/tree.h"
 #include "eval/eval_state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Rebuilds the pawn piece-square tables of both sides for the game phase.
 void build_pawn_tables(EvalState& e);
@@ -32,4 +32,4 @@ int outside_passer_file(std::uint8_t passed_files, Bitboard enemy_pawns);
 // Whether the side's most advanced pawn on the file is guarded by an own pawn.
 bool passer_guarded(int us, int file, Bitboard own);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

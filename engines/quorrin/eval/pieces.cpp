@@ -7,7 +7,7 @@
 #include "core/tables.h"
 #include "eval/eval_masks.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace {
 
@@ -209,4 +209,4 @@ int trapped_bishops(const Position& p) {
   return total;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -6,7 +6,7 @@
 #include "core/tree.h"
 #include "eval/eval_state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // The piece loops that the lazy cut-off skips (white's view).
 int piece_terms(const Position& p, const PawnStructure& ps, const KingInfo& kings);
@@ -14,4 +14,4 @@ int piece_terms(const Position& p, const PawnStructure& ps, const KingInfo& king
 // Bishops on a7/h7 (a2/h2 for black) shut in by enemy pawns (white's view).
 int trapped_bishops(const Position& p);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -6,7 +6,7 @@
 
 #include "interface/host_records.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 // Largest power of two not above n (n at least 1), with its logarithm.
@@ -106,4 +106,4 @@ std::int32_t draw_score(const DrawInputs& in, bool root_side) {
   return static_cast<std::int32_t>(root_side ? a : -a);
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "core/version.h"
+#include "core/config.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Sizes of the transposition tables (E entries per depth-preferred table, 2E
 // per always-replace table, both sides) and of the pawn table (P entries).
@@ -70,4 +70,4 @@ constexpr std::int32_t DrawScoreLimit = 32000;
 // `root_side` is true, negated for the other side.
 std::int32_t draw_score(const DrawInputs& in, bool root_side);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -10,7 +10,7 @@
 #include "search/engine.h"
 #include "search/iterate.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 constexpr std::uint64_t InitialSpeed = 5000;
@@ -68,4 +68,4 @@ int run_single_line(GlueState& g) { return iterate(engine(), g.side_to_move); }
 
 int run_multi_line(GlueState& g) { return iterate_lines(engine(), g.side_to_move); }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -2,10 +2,10 @@
 // it, load a request's position and run one of the two search drivers.
 #pragma once
 
-#include "core/version.h"
+#include "core/config.h"
 #include "interface/host_records.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct GlueState;
 
@@ -28,4 +28,4 @@ bool load_request_position(GlueState& g, const host::AnalyseRequest& r);
 int run_single_line(GlueState& g);
 int run_multi_line(GlueState& g);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

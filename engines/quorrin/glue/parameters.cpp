@@ -6,7 +6,7 @@
 #include "interface/parameters.h"
 #include "state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 constexpr std::int32_t NoTricksDefault = 1;
@@ -16,18 +16,11 @@ constexpr std::int32_t ContemptLimit = 200;
 
 enum Entry : unsigned { EntryNoTricks = 0, EntryDrawMode = 1, EntryContempt = 2, EntryCount = 3 };
 
-// The second entry has another name in the earlier engine version but the same
-// use and the same name length.
-#if QUORRIN_VERSION == 1
-#define QUORRIN_DRAW_ENTRY_NAME "Computer opponent"
-#else
-#define QUORRIN_DRAW_ENTRY_NAME "Draw score normal"
-#endif
 
 host::ParameterEntry fresh_entry(unsigned i) {
   switch (i) {
     case EntryNoTricks: return host::check_box_parameter("No tricks", NoTricksDefault);
-    case EntryDrawMode: return host::check_box_parameter(QUORRIN_DRAW_ENTRY_NAME, DrawModeDefault);
+    case EntryDrawMode: return host::check_box_parameter(kVersion.draw_entry_name, DrawModeDefault);
     default:
       return host::integer_parameter("Contempt value", ContemptDefault, -ContemptLimit,
                                      ContemptLimit);
@@ -72,4 +65,4 @@ void apply_parameters(GlueState& g) {
   }
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

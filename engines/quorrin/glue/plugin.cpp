@@ -10,7 +10,7 @@
 #include "reports.h"
 #include "state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 // Answers of Eng1.
@@ -68,7 +68,7 @@ int run_search(GlueState& g, const host::AnalyseRequest& r) {
 }
 
 }  // namespace
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END
 
 using namespace quorrin;
 

@@ -7,7 +7,7 @@
 #include "platform/win32.h"
 #include "state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 // 342 and 343 are shown only from this depth on; shallow iterations pass too
@@ -100,4 +100,4 @@ void merge_line(GlueState& g, const std::uint32_t* moves, int count, std::int32_
   host::merge_lines(g.lines, c, g.lines_wanted, *g.mainline);
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

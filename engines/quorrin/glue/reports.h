@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "core/version.h"
+#include "core/config.h"
 
 #include "interface/host_records.h"
 #include "interface/report.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct GlueState;
 
@@ -50,4 +50,4 @@ void merge_line(GlueState& g, const std::uint32_t* moves, int count, std::int32_
 // Seconds since the search started, by the tick counter.
 std::uint32_t search_seconds(const GlueState& g);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -10,7 +10,7 @@
 #include "core/movegen.h"
 #include "search/engine.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 // Host piece code (colour in bit 0x08) -> engine board code.
@@ -164,4 +164,4 @@ bool load_request_position(Engine& e, const host::AnalyseRequest& r) {
   return true;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

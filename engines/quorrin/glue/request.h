@@ -8,7 +8,7 @@
 #include "eval/eval_constants.h"
 #include "interface/host_records.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct Engine;
 
@@ -36,4 +36,4 @@ Move find_game_move(Engine& e, int side, const host::HostMove& hm);
 // Answers false when the board cannot be played.
 bool load_request_position(Engine& e, const host::AnalyseRequest& r);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -11,7 +11,7 @@
 #include "interface/lines.h"
 #include "platform/win32.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct GlueState {
   // Lifecycle: the initialised flag changes only by atomic exchange.
@@ -52,4 +52,4 @@ struct GlueState {
   TableSizes sizes{};
 };
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

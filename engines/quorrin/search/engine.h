@@ -10,7 +10,7 @@
 #include "glue/state.h"
 #include "search/evaluation_link.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // State of the iterative-deepening drivers and the node search.
 struct SearchState {
@@ -47,4 +47,4 @@ struct Engine {
 // The plug-in's instance.
 Engine& engine();
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

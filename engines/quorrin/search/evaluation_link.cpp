@@ -4,7 +4,7 @@
 #include "glue/budget.h"
 #include "search/engine.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 int evaluate(Engine& e, int ply, int side, int alpha, int beta) {
   return evaluate(*e.tree, e.eval, ply, side, alpha, beta);
@@ -18,4 +18,4 @@ void prepare_evaluation(Engine& e) {
   e.eval.root_draw = draw_score(in, true);
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -6,7 +6,7 @@
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct Engine;
 
@@ -17,4 +17,4 @@ int evaluate(Engine& e, int ply, int side, int alpha, int beta);
 // root position and the draw score of the root side.
 void prepare_evaluation(Engine& e);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

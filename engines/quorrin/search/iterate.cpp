@@ -9,7 +9,7 @@
 #include "search/search.h"
 #include "search/timecontrol.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 using namespace root_constants;
@@ -71,4 +71,4 @@ int iterate(Engine& e, int side) {
   return s.last_score;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -4,7 +4,7 @@
 
 #include "search/engine.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Root depth of iteration n in sixtieths of a ply.
 constexpr int root_depth(int iteration) { return iteration * kPly + kVersion.root_depth_extra; }
@@ -20,4 +20,4 @@ int iterate_lines(Engine& e, int side);
 // transposition table when it ended in a hash hit, goes into the line table.
 void report_line(Engine& e, int v, int beta, int iteration);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -14,7 +14,7 @@
 #include "search/search.h"
 #include "search/timecontrol.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 using namespace root_constants;
@@ -35,7 +35,7 @@ void take_best(Engine& e, int k, int v, int depth, int side) {
   take_child_pv(t, 1, m);
   t.ply[1].pv.iteration = e.search.iteration;
   record_killer_and_history(t, 1, depth, side, m);
-  if constexpr (kVersion.number == 1) {
+  if constexpr (kVersion.stores_root_results) {
     // The bound belongs to the root position: the move is taken back for the
     // store (otherwise it would land under the key of the position after it).
     unmake_move(t, 1, m, side);
@@ -208,4 +208,4 @@ int iterate_lines(Engine& e, int side) {
   return 0;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

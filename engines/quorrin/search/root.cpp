@@ -16,7 +16,7 @@
 #include "search/search.h"
 #include "search/timecontrol.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 using namespace root_constants;
@@ -233,7 +233,7 @@ int search_root(Engine& e, int alpha, int beta, int side, int depth) {
       if (v >= beta) {
         record_killer_and_history(t, 1, depth, side, m);
         unmake_move(t, 1, m, side);
-        if constexpr (kVersion.number == 1) store_hash(t, 1, depth, side, kBoundLower, v, false);
+        if constexpr (kVersion.stores_root_results) store_hash(t, 1, depth, side, kBoundLower, v, false);
         return v;
       }
       alpha = v;
@@ -247,11 +247,11 @@ int search_root(Engine& e, int alpha, int beta, int side, int depth) {
   if (stopped(e)) return 0;
   if (searched == 0) return t.ply[1].in_check ? MatedAtRoot : draw_value(e, side);
   if (alpha == alpha_start) {
-    if constexpr (kVersion.number == 1) store_hash(t, 1, depth, side, kBoundUpper, alpha, false);
+    if constexpr (kVersion.stores_root_results) store_hash(t, 1, depth, side, kBoundUpper, alpha, false);
     return alpha;
   }
   record_killer_and_history(t, 1, depth, side, t.ply[1].pv.moves[1]);
-  if constexpr (kVersion.number == 1) store_hash(t, 1, depth, side, kBoundExact, alpha, false);
+  if constexpr (kVersion.stores_root_results) store_hash(t, 1, depth, side, kBoundExact, alpha, false);
   return alpha;
 }
 
@@ -299,4 +299,4 @@ void update_speed(Engine& e) {
   if (el > 10) e.search.nodes_per_second = e.tree->stats.nodes * 100 / static_cast<std::uint64_t>(el);
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -5,7 +5,7 @@
 
 #include "search/engine.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 namespace root_constants {
 constexpr int IllegalScore = -4000000;
@@ -59,4 +59,4 @@ void set_check_interval(Engine& e);
 // `from` stay where they are).
 void order_by_nodes(Engine& e, int from);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

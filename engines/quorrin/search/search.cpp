@@ -13,7 +13,7 @@
 #include "glue/budget.h"
 #include "search/timecontrol.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 using namespace search_constants;
@@ -316,4 +316,4 @@ int quiesce(Engine& e, int alpha, int beta, int side, int ply) {
   return best;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -5,7 +5,7 @@
 
 #include "search/engine.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Every margin and extension of the search, in sixtieths of a ply where it
 // is a depth.
@@ -61,4 +61,4 @@ bool count_node(Engine& e, bool time_check);
 // Whether the stop flag is set (Eng3 or the time check).
 inline bool stopped(const Engine& e) { return e.glue.stop.load(std::memory_order_relaxed); }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -3,7 +3,7 @@
 
 #include "platform/win32.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 constexpr std::int64_t EasyMinTarget = 100;  // an easy move stops early only with T above 1 s
@@ -67,4 +67,4 @@ bool time_is_up(Engine& e, bool f) {
   return time_decision(in, f);
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

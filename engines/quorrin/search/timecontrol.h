@@ -5,7 +5,7 @@
 
 #include "search/engine.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // What the decision depends on; all times in centiseconds.
 struct TimeCheckInputs {
@@ -36,4 +36,4 @@ std::int64_t elapsed_cs(const Engine& e);
 // Root moves whose taken flag is set.
 int taken_root_moves(const Engine& e);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

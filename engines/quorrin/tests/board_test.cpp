@@ -36,7 +36,7 @@ TEST(Board, StartEngineHoldsTheInitialPositionAndTables) {
 
 TEST(Board, QueenValueOfTheVersion) {
   Loaded s = setup("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
-  EXPECT_EQ(s.t().material, kVersion.number == 2 ? 900 : 1000);
+  EXPECT_EQ(s.t().material, kVersion.queen_value);
 }
 
 TEST(Board, BitScans) {

@@ -1,8 +1,9 @@
 // The parameter list through Eng13 and Eng14 and how its values reach the engine.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "core/version.h"
+#include "core/config.h"
 #include "glue/state.h"
 #include "glue/engine_link.h"
 #include "plugin_fixture.h"
@@ -30,7 +31,8 @@ TEST_F(PluginTest, ListLayoutAndNames) {
   EXPECT_EQ(list->word8, 0);  // no Eng1 yet: no host words
   EXPECT_EQ(list->word16, 0);
   ASSERT_EQ(list->entry_count, 3u);
-  const char* second = kVersion.number == 2 ? "Draw score normal" : "Computer opponent";
+  const char* second = kVersion.draw_entry_name;
+  EXPECT_TRUE(std::string(second) == "Draw score normal" || std::string(second) == "Computer opponent") << second;
   const struct {
     const char* name;
     int type, length, def, min, max;

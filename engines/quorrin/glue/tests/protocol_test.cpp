@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/version.h"
+#include "core/config.h"
 #include "plugin_fixture.h"
 
 using quorrin::kVersion;
@@ -25,9 +25,9 @@ hostchess::SearchSettings ponder_settings(int seconds) {
 
 TEST_F(PluginTest, IdentityAnswersAtAnyTime) {
   EXPECT_STREQ(Eng6(), "Oren Talmic");
-  EXPECT_STREQ(Eng7(), kVersion.number == 2 ? "Quorrin 2.1" : "Quorrin 1.9");
+  EXPECT_STREQ(Eng7(), kVersion.engine_name);
   EXPECT_EQ(Eng8(), 2400);
-  EXPECT_EQ(Eng12(0), kVersion.number == 2 ? 0x2050 : 0x2010);
+  EXPECT_EQ(Eng12(0), kVersion.capabilities);
   EXPECT_EQ(Eng12(-12345), Eng12(7));
   EXPECT_EQ(Eng5(), 0);
   EXPECT_EQ(Eng4(), 0);
@@ -36,7 +36,7 @@ TEST_F(PluginTest, IdentityAnswersAtAnyTime) {
 TEST_F(PluginTest, StartTwiceStopTwice) {
   EXPECT_EQ(start(), 0);
   EXPECT_EQ(Eng5(), 1);
-  EXPECT_EQ(memory.memory, kVersion.number == 2 ? 928 : 96 * 8192 + 20 * 8192);
+  EXPECT_EQ(memory.memory, kVersion.memory_in_bytes ? 96 * 8192 + 20 * 8192 : 928);
   EXPECT_EQ(start(), 1);
   EXPECT_EQ(Eng2(), 1);
   EXPECT_EQ(Eng2(), 0);

@@ -7,7 +7,7 @@
 
 #include "core/hash.h"
 #include "core/makemove.h"
-#include "core/version.h"
+#include "core/config.h"
 #include "glue/reports.h"
 #include "glue/state.h"
 #include "hostchess/movegen.h"
@@ -271,7 +271,7 @@ TEST_F(SearchTest, SeveralLinesStoreRootResultsUnderTheRootPosition) {
     quorrin::unmake_move(t, 1, root[i], side);
   }
   // Quorrin 1 stores each new best root move as a lower bound of the root.
-  if constexpr (quorrin::kVersion.number == 1) {
+  if constexpr (quorrin::kVersion.stores_root_results) {
     const quorrin::HashEntry* a = slots(t.key)[0];
     ASSERT_EQ(quorrin::entry_key_bits(*a), t.key >> 16);
     EXPECT_EQ(quorrin::entry_type(*a), quorrin::kBoundLower);
