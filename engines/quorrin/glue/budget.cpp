@@ -1,4 +1,4 @@
-// Table sizes, memory figure, time budget and draw score of the plug-in glue.
+// Table sizes, memory figure and time budget of the plug-in glue.
 #include "budget.h"
 
 #include <algorithm>
@@ -92,18 +92,6 @@ TimeBudget compute_time_budget(std::int32_t remaining_seconds, std::int32_t incr
     b.hard = NoTimeLimit;
   }
   return b;
-}
-
-std::int32_t draw_score(const DrawInputs& in, bool root_side) {
-  std::int64_t a = in.contempt;
-  if (in.draw_mode == 0) {
-    if (in.move_number <= EarlyDrawLastMove)
-      a -= EarlyDrawPenalty;
-    else if (in.middlegame != 0)
-      a -= MiddleDrawPenalty;
-  }
-  a = std::clamp<std::int64_t>(a, -DrawScoreLimit, DrawScoreLimit);
-  return static_cast<std::int32_t>(root_side ? a : -a);
 }
 
 QUORRIN_NAMESPACE_END

@@ -53,14 +53,14 @@ void reset_parameter_list() {
 void apply_parameters(GlueState& g) {
   if (g.list_changed != 0) {
     std::int32_t v = 0;
-    g.no_tricks = changed_value(EntryNoTricks, v) ? v : NoTricksDefault;
-    g.draw_mode = changed_value(EntryDrawMode, v) ? v : DrawModeDefault;
-    g.contempt = changed_value(EntryContempt, v) ? negate(v) : ContemptDefault;
+    g.engine.settings.no_tricks = changed_value(EntryNoTricks, v) ? v : NoTricksDefault;
+    g.engine.settings.draw_mode = changed_value(EntryDrawMode, v) ? v : DrawModeDefault;
+    g.engine.settings.contempt = changed_value(EntryContempt, v) ? negate(v) : ContemptDefault;
     g.defaults_applied = 0;
   } else if (g.defaults_applied == 0) {
-    g.no_tricks = NoTricksDefault;
-    g.draw_mode = DrawModeDefault;
-    g.contempt = ContemptDefault;
+    g.engine.settings.no_tricks = NoTricksDefault;
+    g.engine.settings.draw_mode = DrawModeDefault;
+    g.engine.settings.contempt = ContemptDefault;
     g.defaults_applied = 1;
   }
 }

@@ -2,7 +2,6 @@
 // per Eng9, the request flags, and the parameter list.
 #include "interface/entry_points.h"
 
-#include "engine_link.h"
 #include "identity.h"
 #include "interface/parameters.h"
 #include "parameters.h"
@@ -43,27 +42,30 @@ bool wants_unlimited(const host::AnalyseRequest& r) {
   return r.ponder == host::PonderPermanentBrain || r.mode == host::ModeInfinite;
 }
 
-// Steps 7.1 to 7.7 of one Eng9: the search proper, or nothing when a stop
-// arrived during report 341.
+// The search of one Eng9 once its position is loaded and report 341 sent:
+// the depth display cleared, the clock and the line table started, the time
+// flags set, and one of the two drivers; nothing when a stop arrived during
+// report 341.
 int run_search(GlueState& g, const host::AnalyseRequest& r) {
-  if (g.depth != nullptr) g.depth->depth = 0;
+  SearchControl& control = g.engine.control;
+  if (g.displays.depth != nullptr) g.displays.depth->depth = 0;
   g.search_start_ms = GetTickCount();
-  g.lines_wanted = r.lines_wanted;
+  g.engine.settings.lines = r.lines_wanted;
   g.lines.lowest_shown = host::ShownLowStart;
   g.lines.highest_shown = host::ShownHighStart;
-  if (g.stop.load(std::memory_order_relaxed)) return g.lines_wanted;
+  if (control.stop.load(std::memory_order_relaxed)) return g.engine.settings.lines;
   const bool unlimited = g.ponder_hit.load(std::memory_order_relaxed) == 0 && wants_unlimited(r);
   // Eng10 may come at any moment: set the timed flag last so that a ponder hit
   // in between is not undone.
-  g.unlimited.store(unlimited, std::memory_order_relaxed);
-  g.timed.store(!unlimited, std::memory_order_relaxed);
+  control.unlimited.store(unlimited, std::memory_order_relaxed);
+  control.timed.store(!unlimited, std::memory_order_relaxed);
   if (unlimited && g.ponder_hit.load(std::memory_order_relaxed) != 0) {
-    g.unlimited.store(false, std::memory_order_relaxed);
-    g.timed.store(true, std::memory_order_relaxed);
+    control.unlimited.store(false, std::memory_order_relaxed);
+    control.timed.store(true, std::memory_order_relaxed);
   }
-  const int result = g.lines_wanted < 2 ? run_single_line(g) : run_multi_line(g);
-  g.timed.store(false, std::memory_order_relaxed);
-  g.unlimited.store(false, std::memory_order_relaxed);
+  const int result = g.engine.settings.lines < 2 ? run_single_line(g) : run_multi_line(g);
+  control.timed.store(false, std::memory_order_relaxed);
+  control.unlimited.store(false, std::memory_order_relaxed);
   return result;
 }
 
@@ -77,7 +79,7 @@ ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisp
                           host::MemoryDisplay* memory, int hash_kb, int, int) {
   GlueState& g = glue();
   if (!g_gate.try_enter()) return StartRefused;
-  if (is_initialised() || g.busy.load() != 0 || g.mainline != nullptr) {
+  if (is_initialised() || g.busy.load() != 0 || g.displays.holding()) {
     g_gate.leave();
     return StartRefused;
   }
@@ -91,13 +93,9 @@ ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisp
     g_gate.leave();
     return StartFailed;
   }
-  g.mainline = mainline;
-  g.current_move = current;
-  g.depth = depth;
-  g.nodes = nodes;
-  g.memory = memory;
+  g.displays.hold(mainline, current, depth, nodes, memory);
   g.busy.store(0);
-  if (memory != nullptr) memory->memory = memory_figure(g.sizes, identity.memory_in_bytes);
+  host::write_memory_figure(g.displays, memory_figure(g.sizes, identity.memory_in_bytes));
   g.list_changed = 0;
   g.defaults_applied = 0;
   apply_parameters(g);
@@ -113,17 +111,13 @@ ENG_API int ENG_CALL Eng2() {
     return 0;
   }
   engine_free(g);
-  g.mainline = nullptr;
-  g.current_move = nullptr;
-  g.depth = nullptr;
-  g.nodes = nullptr;
-  g.memory = nullptr;
+  g.displays.release();
   const int was = InterlockedExchange(&g.initialised, 0);
   g_gate.leave();
   return was;
 }
 
-ENG_API void ENG_CALL Eng3() { glue().stop.store(true, std::memory_order_relaxed); }
+ENG_API void ENG_CALL Eng3() { engine().control.stop.store(true, std::memory_order_relaxed); }
 
 ENG_API int ENG_CALL Eng4() { return glue().busy.load(std::memory_order_relaxed); }
 
@@ -143,12 +137,12 @@ ENG_API int ENG_CALL Eng9(host::AnalyseRequest* request) {
     return 0;
   }
   g.ponder_hit.store(0, std::memory_order_relaxed);
-  g.stop.store(false, std::memory_order_relaxed);
+  g.engine.control.stop.store(false, std::memory_order_relaxed);
   if (!load_request_position(g, *request)) {
     g_gate.leave();
     return 0;
   }
-  g.budget = compute_time_budget(request->remaining_seconds, request->increment_seconds,
+  g.engine.limits = compute_time_budget(request->remaining_seconds, request->increment_seconds,
                                  request->moves_to_go, request->mode, request->depth);
   apply_parameters(g);
   report_new_analysis(g);
@@ -162,9 +156,9 @@ ENG_API int ENG_CALL Eng9(host::AnalyseRequest* request) {
 
 ENG_API int ENG_CALL Eng10() {
   GlueState& g = glue();
-  g.unlimited.store(false, std::memory_order_relaxed);
+  g.engine.control.unlimited.store(false, std::memory_order_relaxed);
   g.ponder_hit.store(1, std::memory_order_relaxed);
-  g.timed.store(true, std::memory_order_relaxed);
+  g.engine.control.timed.store(true, std::memory_order_relaxed);
   return 1;
 }
 
@@ -173,7 +167,7 @@ ENG_API void ENG_CALL Eng11() {}
 ENG_API int ENG_CALL Eng12(int) { return identity.capabilities; }
 
 ENG_API host::ParameterList* ENG_CALL Eng13() {
-  return host::eng13_parameter_list(parameter_list(), glue().mainline);
+  return host::eng13_parameter_list(parameter_list(), glue().displays.mainline);
 }
 
 ENG_API int ENG_CALL Eng14(host::ParameterList* list) {

@@ -78,16 +78,16 @@ int en_passant_square(const std::int8_t* board, int side_to_move, std::uint8_t e
 // repetition lists holding the position.
 void finish_setup(Engine& e, int side, bool opening) {
   Tree& t = *e.tree;
-  e.glue.side_to_move = side;
+  e.game.side_to_move = side;
   e.eval.opening = opening ? 1 : 0;
   e.eval.middlegame = opening ? 0 : 1;
   e.eval.endgame = 0;
   e.eval.lazy_margin = InitialLazyMargin;
   board_to_bitboards(t, 0);
   clear_hash(t.hash);
-  e.glue.move_number = 1;
+  e.game.move_number = 1;
   repetition_clear(t);
-  repetition_push_game(t, e.glue.side_to_move, t.key);
+  repetition_push_game(t, e.game.side_to_move, t.key);
   t.state[1] = t.state[0];
 }
 
@@ -120,7 +120,7 @@ bool set_position(Engine& e, const std::uint8_t host_board[64], std::uint8_t sid
 
 void reset_game_state(Engine& e) {
   e.tree->stats.nodes = 0;
-  e.glue.contempt = 0;
+  e.settings.contempt = 0;
   e.eval.lazy_margin = InitialLazyMargin;
 }
 
@@ -154,11 +154,11 @@ bool load_request_position(Engine& e, const host::AnalyseRequest& r) {
   Tree& t = *e.tree;
   const int count = std::clamp<int>(r.move_count, 0, host::MaxGameMoves);
   for (int i = 0; i < count; ++i) {
-    const int side = e.glue.side_to_move;
+    const int side = e.game.side_to_move;
     const Move m = find_game_move(e, side, r.game_moves[i]);
     if (m == 0 || !make_game_move(t, m, side)) break;
-    e.glue.side_to_move = opponent(side);
-    if (side == kBlack) ++e.glue.move_number;
+    e.game.side_to_move = opponent(side);
+    if (side == kBlack) ++e.game.move_number;
   }
   t.state[1] = t.state[0];
   return true;

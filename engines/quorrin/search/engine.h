@@ -1,14 +1,17 @@
-// The one state record of a loaded plug-in: the engine's tree record and
-// tables, the search drivers' state, the evaluation's phase state and the
-// glue state.  The plug-in keeps one static instance; tests may make their own.
+// The one state record of the engine: the tree record and tables, the search
+// drivers' state, the evaluation's phase state, what the caller asks of a
+// search (game, settings, limits, control flags) and the listener the search
+// reports through.  A plug-in keeps one instance; tests may make their own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "core/tree.h"
-#include "glue/state.h"
 #include "search/evaluation_link.h"
+#include "search/search.h"
+#include "search/timecontrol.h"
 
 QUORRIN_NAMESPACE_BEGIN
 
@@ -34,17 +37,62 @@ struct SearchState {
   int root_scores[kMaxMoves] = {};     // multi-line: each root move's score this iteration
 };
 
+// Flags that the caller writes on any thread and the search polls.
+struct SearchControl {
+  std::atomic<bool> stop{false};       // stop now (also set by the time check)
+  std::atomic<bool> timed{false};      // the running search obeys its time limits
+  std::atomic<bool> unlimited{false};  // the running search goes on until stopped
+};
+
+// The game the position comes from.
+struct GameState {
+  std::int32_t side_to_move = kWhite;
+  std::int32_t move_number = 1;
+};
+
+// The caller's settings for the searches.
+struct SearchSettings {
+  std::int32_t lines = 1;      // lines wanted: 1 the single-line driver, more the multi-line one
+  std::int32_t no_tricks = 1;  // 0 adds the extra king-safety penalty
+  std::int32_t draw_mode = 0;  // nonzero: the contempt alone is the draw score
+  std::int32_t contempt = 0;   // the worth of a draw to the searching side, negated
+};
+
 struct Engine {
   std::unique_ptr<Tree> tree;  // with the hash tables; null while not started
   SearchState search;
   EvalState eval;
-  GlueState glue;
+  GameState game;
+  SearchSettings settings;
+  TimeBudget limits;
+  SearchControl control;
+  SearchListener listener;
 
   int root_count() const { return tree->ply[1].last - tree->ply[1].first; }
   Move* root_moves() { return tree->moves + tree->ply[1].first; }
 };
 
-// The plug-in's instance.
-Engine& engine();
+// Whether the stop flag is set (by the caller or the time check).
+inline bool stopped(const Engine& e) { return e.control.stop.load(std::memory_order_relaxed); }
+
+// The listener's functions; each one the listener leaves null is skipped.
+inline void tell_depth(Engine& e, int iteration) {
+  if (e.listener.depth) e.listener.depth(e.listener.context, iteration);
+}
+inline void tell_current_move(Engine& e, Move move, int number, int count) {
+  if (e.listener.current_move) e.listener.current_move(e.listener.context, move, number, count);
+}
+inline void tell_nodes(Engine& e, std::uint64_t nodes) {
+  if (e.listener.nodes) e.listener.nodes(e.listener.context, nodes);
+}
+inline void tell_best_line(Engine& e, const Move* moves, int count, int score) {
+  if (e.listener.best_line) e.listener.best_line(e.listener.context, moves, count, score);
+}
+inline void tell_line(Engine& e, const Move* moves, int count, int score, int iteration) {
+  if (e.listener.line) e.listener.line(e.listener.context, moves, count, score, iteration);
+}
+inline ShownScores shown_scores(Engine& e) {
+  return e.listener.shown ? e.listener.shown(e.listener.context) : ShownScores{};
+}
 
 QUORRIN_NAMESPACE_END

@@ -1,7 +1,6 @@
 // The search's calls into the static evaluation.
 #include "search/evaluation_link.h"
 
-#include "glue/budget.h"
 #include "search/engine.h"
 
 QUORRIN_NAMESPACE_BEGIN
@@ -11,10 +10,10 @@ int evaluate(Engine& e, int ply, int side, int alpha, int beta) {
 }
 
 void prepare_evaluation(Engine& e) {
-  e.eval.no_tricks = e.glue.no_tricks;
-  prepare_evaluation(*e.tree, e.eval, e.search.root_side, e.glue.move_number);
+  e.eval.no_tricks = e.settings.no_tricks;
+  prepare_evaluation(*e.tree, e.eval, e.search.root_side, e.game.move_number);
   // The phase is settled now: the draw score reads the middlegame flag.
-  const DrawInputs in{e.glue.contempt, e.glue.draw_mode, e.glue.move_number, e.eval.middlegame};
+  const DrawInputs in{e.settings.contempt, e.settings.draw_mode, e.game.move_number, e.eval.middlegame};
   e.eval.root_draw = draw_score(in, true);
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/ordering.h"
-#include "glue/reports.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
@@ -17,7 +16,7 @@ using namespace search_constants;
 
 constexpr std::uint64_t FastSpeed = 10000;  // estimate when almost no time has passed
 
-bool search_is_timed(const Engine& e) { return e.glue.timed.load(std::memory_order_relaxed); }
+bool search_is_timed(const Engine& e) { return e.control.timed.load(std::memory_order_relaxed); }
 
 void clear_taken(Engine& e) { std::fill(e.tree->root_taken, e.tree->root_taken + kMaxMoves, 0); }
 
@@ -32,7 +31,7 @@ int iterate(Engine& e, int side) {
   s.root_value = s.alpha;
   for (s.iteration = 1; s.iteration <= MaxIteration; ++s.iteration) {
     if (search_is_timed(e) && e.root_count() == 1 && s.iteration > SingleMoveIterations) break;
-    report_depth(e.glue, s.iteration);
+    tell_depth(e, s.iteration);
     if (s.iteration > 1) follow_pv(e, side);
     clear_taken(e);
     s.fail_high = s.fail_low = false;
@@ -61,10 +60,10 @@ int iterate(Engine& e, int side) {
     s.alpha = v - AspirationWidth;
     s.root_value = v - AspirationWidth;
     s.beta = v + AspirationWidth;
-    const int limit = e.glue.budget.depth_limit;
+    const int limit = e.limits.depth_limit;
     if (limit > 0 && s.iteration >= limit) break;
     if (s.abort || stopped(e)) break;
-    if (search_is_timed(e) && el >= e.glue.budget.target) break;
+    if (search_is_timed(e) && el >= e.limits.target) break;
     order_by_nodes(e, 1);
   }
   update_speed(e);

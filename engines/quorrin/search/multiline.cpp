@@ -9,7 +9,6 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/ordering.h"
-#include "glue/reports.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
@@ -116,8 +115,8 @@ void report_line(Engine& e, int v, int beta, int iteration) {
       unmake_move(t, p, line[p - 1], side);
     }
   }
-  report_nodes(e.glue, t.stats.nodes);
-  merge_line(e.glue, line, n, v, iteration);
+  tell_nodes(e, t.stats.nodes);
+  tell_line(e, line, n, v, iteration);
 }
 
 int iterate_lines(Engine& e, int side) {
@@ -125,7 +124,7 @@ int iterate_lines(Engine& e, int side) {
   Tree& t = *e.tree;
   if (!begin_search(e, side)) return 0;
   const int other = opponent(side);
-  const int lines = e.glue.lines_wanted;
+  const int lines = e.settings.lines;
   s.alpha = -WindowInfinity;
   s.beta = WindowInfinity;
   s.root_value = -WindowInfinity;
@@ -134,9 +133,9 @@ int iterate_lines(Engine& e, int side) {
     const int depth = FirstLineDepth + kPly * (s.iteration - 1);
     if (depth > LastLineDepth) break;
     const int count = e.root_count();
-    if (e.glue.timed.load(std::memory_order_relaxed) && count == 1 && depth > SingleMoveLineDepth)
+    if (e.control.timed.load(std::memory_order_relaxed) && count == 1 && depth > SingleMoveLineDepth)
       break;
-    report_depth(e.glue, s.iteration);
+    tell_depth(e, s.iteration);
     repetition_enter(t, 1, side);
     t.ply[1].in_check = in_check(t, side);
     s.root_value = -WindowInfinity;
@@ -148,7 +147,7 @@ int iterate_lines(Engine& e, int side) {
       t.root_taken[k] = 1;
       t.ply[1].move = m;
       int ext = root_extension(e, m, side);
-      report_current_move(e.glue, m, k + 1, count);
+      tell_current_move(e, m, k + 1, count);
       make_move(t, 1, m, side);
       if (in_check(t, other)) ext += CheckExtension;
       const int d = depth + std::min(ext, 0);
@@ -164,7 +163,7 @@ int iterate_lines(Engine& e, int side) {
         report_line(e, v, WindowInfinity, s.iteration);
         if (v > s.root_value) take_best(e, k, v, depth, side);
       } else {
-        const int w = e.glue.lines.lowest_shown;
+        const int w = shown_scores(e).lowest;
         v = search_line(e, -w - 1, -w, other, d);
         if (stopped(e)) {
           unmake_move(t, 1, m, side);
@@ -172,7 +171,7 @@ int iterate_lines(Engine& e, int side) {
         }
         s.root_scores[k] = v;
         if (v >= w + 1) {
-          report_nodes(e.glue, t.stats.nodes);
+          tell_nodes(e, t.stats.nodes);
           if (v >= s.root_value) take_best(e, k, v, depth, side);
           s.root_value = w;
           v = search_line(e, -WindowInfinity, WindowInfinity, other, d);
@@ -187,22 +186,22 @@ int iterate_lines(Engine& e, int side) {
       }
       t.root_nodes[k] = t.stats.nodes - before;
       unmake_move(t, 1, m, side);
-      report_nodes(e.glue, t.stats.nodes);
+      tell_nodes(e, t.stats.nodes);
     }
     if (time_is_up(e, true)) {
       s.abort = true;
-      e.glue.stop.store(true, std::memory_order_relaxed);
+      e.control.stop.store(true, std::memory_order_relaxed);
       return 0;
     }
     const std::int64_t el = elapsed_cs(e);
     if (el > SpeedUpdateAfter) update_speed(e);
-    if (s.iteration >= 2 && (e.glue.lines.lowest_shown > AllMatesBand ||
-                             e.glue.lines.highest_shown < -AllMatesBand))
+    const ShownScores shown = shown_scores(e);
+    if (s.iteration >= 2 && (shown.lowest > AllMatesBand || shown.highest < -AllMatesBand))
       return 0;
-    const int limit = e.glue.budget.depth_limit;
+    const int limit = e.limits.depth_limit;
     if (limit > 0 && s.iteration >= limit) return 0;
     if (s.abort || stopped(e)) return 0;
-    if (e.glue.timed.load(std::memory_order_relaxed) && el >= e.glue.budget.target) return 0;
+    if (e.control.timed.load(std::memory_order_relaxed) && el >= e.limits.target) return 0;
     order_lines(e, lines);
   }
   return 0;

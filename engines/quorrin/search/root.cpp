@@ -11,7 +11,6 @@
 #include "core/movegen.h"
 #include "core/ordering.h"
 #include "core/tables.h"
-#include "glue/reports.h"
 #include "platform/win32.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
@@ -33,7 +32,7 @@ int next_root_move(Engine& e, int side) {
   Tree& t = *e.tree;
   if (time_is_up(e, true)) {
     s.abort = true;
-    e.glue.stop.store(true, std::memory_order_relaxed);
+    e.control.stop.store(true, std::memory_order_relaxed);
     return NoRootMove;
   }
   if (taken_root_moves(e) == 1 && s.root_value == s.alpha && !s.fail_high) return NoRootMove;
@@ -42,7 +41,7 @@ int next_root_move(Engine& e, int side) {
     if (t.root_taken[k]) continue;
     t.root_taken[k] = 1;
     t.ply[1].move = e.root_moves()[k];
-    if (t.stats.nodes > ReportNodesAbove) report_current_move(e.glue, t.ply[1].move, k + 1, count);
+    if (t.stats.nodes > ReportNodesAbove) tell_current_move(e, t.ply[1].move, k + 1, count);
     return k;
   }
   return NoRootMove;
@@ -72,9 +71,9 @@ void update_root_best(Engine& e, int k, int v, int beta, bool exact) {
     pv.end = 2;
     pv.hash_hit = false;
   }
-  report_nodes(e.glue, t.stats.nodes);
+  tell_nodes(e, t.stats.nodes);
   if (!exact && is_mate_score(v)) return;
-  report_best_line(e.glue, &pv.moves[1], pv.end - 1, v);
+  tell_best_line(e, &pv.moves[1], pv.end - 1, v);
 }
 
 // The men of the side that the opponent can win material from.
@@ -149,8 +148,8 @@ bool begin_search(Engine& e, int side) {
   const int score = in_check(t, side) ? MatedAtRoot : draw_value(e, side);
   s.last_score = score;
   t.stats.nodes = 1;
-  report_nodes(e.glue, 1);
-  report_best_line(e.glue, nullptr, 0, score);
+  tell_nodes(e, 1);
+  tell_best_line(e, nullptr, 0, score);
   return false;
 }
 
@@ -206,7 +205,7 @@ int search_root(Engine& e, int alpha, int beta, int side, int depth) {
     make_move(t, 1, m, side);
     if (in_check(t, other)) ext += CheckExtension;
     const std::uint64_t before = t.stats.nodes;
-    if (t.stats.nodes > ReportNodesAbove) report_nodes(e.glue, t.stats.nodes);
+    if (t.stats.nodes > ReportNodesAbove) tell_nodes(e, t.stats.nodes);
     const int d = ext < 0 ? depth + ext : depth;
     int v;
     bool exact;  // v is the move's score, not a bound

@@ -10,7 +10,7 @@
 #include "core/ordering.h"
 #include "core/tables.h"
 #include "eval/eval_masks.h"
-#include "glue/budget.h"
+#include "search/engine.h"
 #include "search/timecontrol.h"
 
 QUORRIN_NAMESPACE_BEGIN
@@ -86,8 +86,20 @@ void find_hash_move(Engine& e, int alpha, int beta, int side, int depth, int ply
 
 }  // namespace
 
+std::int32_t draw_score(const DrawInputs& in, bool root_side) {
+  std::int64_t a = in.contempt;
+  if (in.draw_mode == 0) {
+    if (in.move_number <= EarlyDrawLastMove)
+      a -= EarlyDrawPenalty;
+    else if (in.middlegame != 0)
+      a -= MiddleDrawPenalty;
+  }
+  a = std::clamp<std::int64_t>(a, -DrawScoreLimit, DrawScoreLimit);
+  return static_cast<std::int32_t>(root_side ? a : -a);
+}
+
 int draw_value(const Engine& e, int side) {
-  const DrawInputs in{e.glue.contempt, e.glue.draw_mode, e.glue.move_number, e.eval.middlegame};
+  const DrawInputs in{e.settings.contempt, e.settings.draw_mode, e.game.move_number, e.eval.middlegame};
   return draw_score(in, side == e.search.root_side);
 }
 
@@ -118,7 +130,7 @@ bool count_node(Engine& e, bool time_check) {
   if (stopped(e)) return true;
   if (time_check && time_is_up(e, false)) {
     s.abort = true;
-    e.glue.stop.store(true, std::memory_order_relaxed);
+    e.control.stop.store(true, std::memory_order_relaxed);
     return true;
   }
   return false;

@@ -3,7 +3,9 @@
 // and fractional extensions) and the captures-only quiescence search.
 #pragma once
 
-#include "search/engine.h"
+#include <cstdint>
+
+#include "core/tree.h"
 
 QUORRIN_NAMESPACE_BEGIN
 
@@ -34,6 +36,34 @@ constexpr int WindowInfinity = 32769;
 constexpr int MatedAtRoot = -32767;
 }  // namespace search_constants
 
+struct Engine;
+
+// The highest and lowest score among the lines the caller shows (multi-line).
+struct ShownScores {
+  int lowest = 0;
+  int highest = 0;
+};
+
+// What the search tells its caller while it runs, each function called with
+// `context`: the new iteration, the root move now searched (number from 1 of
+// count), the node count, a new best line with its score, one line of the
+// multi-line analysis with its iteration, and (multi-line) the scores of the
+// lines the caller shows now.  Moves are the engine's move words.
+struct SearchListener {
+  void* context = nullptr;
+  void (*depth)(void* context, int iteration) = nullptr;
+  void (*current_move)(void* context, Move move, int number, int count) = nullptr;
+  void (*nodes)(void* context, std::uint64_t nodes) = nullptr;
+  void (*best_line)(void* context, const Move* moves, int count, int score) = nullptr;
+  void (*line)(void* context, const Move* moves, int count, int score, int iteration) = nullptr;
+  ShownScores (*shown)(void* context) = nullptr;
+};
+
+// Scores at or beyond MateBandStart in magnitude are mates: MateScore minus
+// the ply of the mate, counted from the root.
+constexpr int MateScore = 32768;
+constexpr int MateBandStart = 32668;
+
 // Extension flags a ply leaves for the next one.
 constexpr std::uint8_t kExtendedRecapture = 2;
 constexpr std::uint8_t kExtendedPawnPush = 4;
@@ -58,7 +88,23 @@ void take_child_pv(Tree& t, int ply, Move m);
 // `time_check`) the clock.  Answers true when the node must answer 0.
 bool count_node(Engine& e, bool time_check);
 
-// Whether the stop flag is set (Eng3 or the time check).
-inline bool stopped(const Engine& e) { return e.glue.stop.load(std::memory_order_relaxed); }
+// What the draw score depends on.
+struct DrawInputs {
+  std::int32_t contempt = 0;
+  std::int32_t draw_mode = 0;  // nonzero: the contempt alone
+  std::int32_t move_number = 1;
+  std::int32_t middlegame = 0;
+};
+
+constexpr std::int32_t EarlyDrawPenalty = 66;   // while the move number is at most 30
+constexpr std::int32_t MiddleDrawPenalty = 33;  // later, while in the middlegame
+constexpr std::int32_t EarlyDrawLastMove = 30;
+// A contempt handed in far outside its list limits must not make a draw look
+// like a mate to the search and the tables.
+constexpr std::int32_t DrawScoreLimit = 32000;
+
+// The score of a drawn position: for the side searching (root side) when
+// `root_side` is true, negated for the other side.
+std::int32_t draw_score(const DrawInputs& in, bool root_side);
 
 QUORRIN_NAMESPACE_END

@@ -2,6 +2,7 @@
 #include "search/timecontrol.h"
 
 #include "platform/win32.h"
+#include "search/engine.h"
 
 QUORRIN_NAMESPACE_BEGIN
 namespace {
@@ -53,11 +54,11 @@ bool time_is_up(Engine& e, bool f) {
   const SearchState& s = e.search;
   TimeCheckInputs in;
   in.elapsed = elapsed_cs(e);
-  in.target = e.glue.budget.target;
-  in.hard = e.glue.budget.hard;
-  in.remaining = e.glue.budget.remaining;
+  in.target = e.limits.target;
+  in.hard = e.limits.hard;
+  in.remaining = e.limits.remaining;
   in.iteration = s.iteration;
-  in.unlimited = e.glue.unlimited.load(std::memory_order_relaxed);
+  in.unlimited = e.control.unlimited.load(std::memory_order_relaxed);
   in.easy_move = s.easy_move;
   in.failed_low = s.fail_low;
   in.one_move_taken = taken_root_moves(e) == 1;

@@ -3,9 +3,21 @@
 
 #include <cstdint>
 
-#include "search/engine.h"
+#include "core/config.h"
 
 QUORRIN_NAMESPACE_BEGIN
+
+struct Engine;
+
+// The limits of one search, in centiseconds, and the depth limit (0 none).
+struct TimeBudget {
+  std::int32_t remaining = 0;  // R: time on the engine's clock
+  std::int32_t target = 0;     // T
+  std::int32_t hard = 0;       // H
+  std::int32_t depth_limit = 0;
+};
+
+constexpr std::int32_t NoTimeLimit = 0x40000000;
 
 // What the decision depends on; all times in centiseconds.
 struct TimeCheckInputs {

@@ -5,9 +5,10 @@
 
 #include "core/config.h"
 #include "glue/state.h"
-#include "glue/engine_link.h"
+#include "glue/state.h"
 #include "plugin_fixture.h"
 
+using quorrin::engine;
 using quorrin::glue;
 using quorrin::kVersion;
 
@@ -61,9 +62,9 @@ TEST_F(PluginTest, UnchangedListKeepsTheDefaults) {
   EXPECT_EQ(glue().list_changed, 0);
   EXPECT_EQ(Eng14(nullptr), 0);
   search(nullptr, "", depth_settings(1));
-  EXPECT_EQ(glue().no_tricks, 1);
-  EXPECT_EQ(glue().draw_mode, 0);
-  EXPECT_EQ(glue().contempt, 0);
+  EXPECT_EQ(engine().settings.no_tricks, 1);
+  EXPECT_EQ(engine().settings.draw_mode, 0);
+  EXPECT_EQ(engine().settings.contempt, 0);
 }
 
 TEST_F(PluginTest, ChangedValuesTakeEffectAtTheNextSearch) {
@@ -73,18 +74,18 @@ TEST_F(PluginTest, ChangedValuesTakeEffectAtTheNextSearch) {
   copy.entries[1].current = 1;
   copy.entries[2].current = 50;
   EXPECT_EQ(Eng14(&copy.list), 120);
-  EXPECT_EQ(glue().contempt, 0);  // not before the next Eng9
+  EXPECT_EQ(engine().settings.contempt, 0);  // not before the next Eng9
   search(nullptr, "", depth_settings(1));
-  EXPECT_EQ(glue().no_tricks, 0);
-  EXPECT_EQ(glue().draw_mode, 1);
-  EXPECT_EQ(glue().contempt, -50);
+  EXPECT_EQ(engine().settings.no_tricks, 0);
+  EXPECT_EQ(engine().settings.draw_mode, 1);
+  EXPECT_EQ(engine().settings.contempt, -50);
   // "No tricks" back to 1: its changed flag clears and the default rules.
   copy.entries[0].current = 1;
   Eng14(&copy.list);
   EXPECT_EQ(Eng13()->entries[0].changed, 0);
   search(nullptr, "", depth_settings(1));
-  EXPECT_EQ(glue().no_tricks, 1);
-  EXPECT_EQ(glue().contempt, -50);
+  EXPECT_EQ(engine().settings.no_tricks, 1);
+  EXPECT_EQ(engine().settings.contempt, -50);
 }
 
 TEST_F(PluginTest, ValuesHandedBackBeforeStartDoNotSurviveIt) {
@@ -93,11 +94,11 @@ TEST_F(PluginTest, ValuesHandedBackBeforeStartDoNotSurviveIt) {
   EXPECT_EQ(Eng14(&copy.list), 120);
   ASSERT_EQ(start(), 0);
   search(nullptr, "", depth_settings(1));
-  EXPECT_EQ(glue().contempt, 0);
+  EXPECT_EQ(engine().settings.contempt, 0);
   // The next Eng14 that marks an entry changed brings them in.
   Eng14(&copy.list);
   search(nullptr, "", depth_settings(1));
-  EXPECT_EQ(glue().contempt, -100);
+  EXPECT_EQ(engine().settings.contempt, -100);
 }
 
 TEST_F(PluginTest, ValuesOutsideTheLimitsAreKept) {
@@ -107,7 +108,7 @@ TEST_F(PluginTest, ValuesOutsideTheLimitsAreKept) {
   Eng14(&copy.list);
   EXPECT_EQ(Eng13()->entries[2].current, INT32_MIN);
   search("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "", depth_settings(2));  // stalemate: the draw score
-  EXPECT_EQ(glue().contempt, INT32_MAX);
+  EXPECT_EQ(engine().settings.contempt, INT32_MAX);
   ASSERT_NE(last_mainline(), nullptr);
   EXPECT_EQ(last_mainline()->mainline.score_kind, host::ScoreCentipawns);
 }

@@ -4,7 +4,7 @@
 
 #include "core/board.h"
 #include "glue/request.h"
-#include "glue/engine_link.h"
+#include "glue/state.h"
 #include "plugin_fixture.h"
 #include "search/engine.h"
 
@@ -32,7 +32,7 @@ TEST_F(RequestTest, StartFlagIgnoresAGarbageBoard) {
   EXPECT_EQ(code_at(E1), kKing);
   EXPECT_EQ(code_at(D8), -kQueen);
   EXPECT_EQ(tree().state[1].castling[kWhite], kCastleShort | kCastleLong);
-  EXPECT_EQ(glue().side_to_move, kWhite);
+  EXPECT_EQ(engine().game.side_to_move, kWhite);
   EXPECT_EQ(e.eval.opening, 1);
 }
 
@@ -92,7 +92,7 @@ TEST_F(RequestTest, AnIllegalGameMoveEndsTheReplay) {
   host::AnalyseRequest r = fen(nullptr, "e2e4 e7e5 g1f3");
   r.game_moves[1] = host::HostMove{host::host_square(4, 6), host::host_square(4, 3), 0, 0};  // e7e4: no such move
   ASSERT_TRUE(load(r));
-  EXPECT_EQ(glue().side_to_move, kBlack);
+  EXPECT_EQ(engine().game.side_to_move, kBlack);
   EXPECT_EQ(code_at(E4), kPawn);
   EXPECT_EQ(code_at(E7), -kPawn);
   EXPECT_EQ(code_at(G1), kKnight);
@@ -102,7 +102,7 @@ TEST_F(RequestTest, AnIllegalGameMoveEndsTheReplay) {
   r.game_moves[0] = host::HostMove{host::host_square(4, 0), host::host_square(4, 1), 0, 0};  // Ke2
   ASSERT_TRUE(load(r));
   EXPECT_EQ(code_at(E1), kKing);
-  EXPECT_EQ(glue().side_to_move, kWhite);
+  EXPECT_EQ(engine().game.side_to_move, kWhite);
   // Squares off the board end it as well.
   r.game_moves[0] = host::HostMove{200, 201, 0, 0};
   ASSERT_TRUE(load(r));
@@ -114,12 +114,12 @@ TEST_F(RequestTest, GameMoveCountIsClamped) {
   r.move_count = -5;
   ASSERT_TRUE(load(r));
   EXPECT_EQ(code_at(G1), kKnight);
-  EXPECT_EQ(glue().move_number, 1);
+  EXPECT_EQ(engine().game.move_number, 1);
   // A count beyond 512 reads 512 moves: knights shuffle back and forth.
   for (int i = 0; i < host::MaxGameMoves; ++i) r.game_moves[i] = r.game_moves[i % 4];
   r.move_count = 30000;
   ASSERT_TRUE(load(r));
-  EXPECT_EQ(glue().move_number, 1 + host::MaxGameMoves / 2);
+  EXPECT_EQ(engine().game.move_number, 1 + host::MaxGameMoves / 2);
   EXPECT_EQ(code_at(G1), kKnight);
 }
 

@@ -12,7 +12,7 @@
 #include "glue/state.h"
 #include "hostchess/movegen.h"
 #include "hostchess/notation.h"
-#include "glue/engine_link.h"
+#include "glue/state.h"
 #include "plugin_fixture.h"
 #include "search/engine.h"
 #include "search/root.h"
@@ -292,7 +292,7 @@ TEST_F(SearchTest, SeveralLinesStopWhenEveryShownLineIsAMate) {
 TEST_F(SearchTest, MergeExampleThroughTheSender) {
   // Three lines wanted, four root moves at one depth scored 50, 80, 20, 60.
   quorrin::GlueState& g = quorrin::glue();
-  g.lines_wanted = 3;
+  g.engine.settings.lines = 3;
   host::reset_line_table(g.lines);
   const std::uint32_t moves[4] = {12 | 28 << 6 | 1 << 12, 11 | 27 << 6 | 1 << 12,
                                   6 | 21 << 6 | 2 << 12, 1 | 18 << 6 | 2 << 12};
@@ -322,8 +322,8 @@ TEST_F(SearchTest, ContemptChangesTheDrawAndTheZeroScore) {
   search("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "", depth_settings(2));
   ASSERT_NE(last_mainline(), nullptr);
   EXPECT_EQ(last_mainline()->mainline.score, -116);
-  EXPECT_EQ(quorrin::glue().contempt, -50);
-  EXPECT_EQ(quorrin::score_to_host(-50, quorrin::glue().contempt).value, 0);
+  EXPECT_EQ(quorrin::engine().settings.contempt, -50);
+  EXPECT_EQ(quorrin::score_to_host(-50, quorrin::engine().settings.contempt).value, 0);
 }
 
 TEST_F(SearchTest, InternalDeepeningTakesOnlyAMoveItFound) {

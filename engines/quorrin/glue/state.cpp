@@ -1,13 +1,13 @@
-// The plug-in's engine instance: start-up with its tables, freeing, and the
-// calls from the entry points into request loading and the drivers.
-#include "glue/engine_link.h"
+// The plug-in's instance: start-up of the engine with its tables, freeing,
+// and the calls from the entry points into request loading and the drivers.
+#include "glue/state.h"
 
 #include <limits>
 #include <new>
 
 #include "core/hash.h"
+#include "glue/reports.h"
 #include "glue/request.h"
-#include "search/engine.h"
 #include "search/iterate.h"
 
 QUORRIN_NAMESPACE_BEGIN
@@ -25,15 +25,13 @@ bool addressable(const TableSizes& s) {
 
 }  // namespace
 
-Engine& engine() {
-  static Engine instance;
+GlueState& glue() {
+  static GlueState instance;
   return instance;
 }
 
-GlueState& glue() { return engine().glue; }
-
 bool engine_start(GlueState& g) {
-  Engine& e = engine();
+  Engine& e = g.engine;
   if (!addressable(g.sizes)) {
     g.sizes = TableSizes{};
     return false;
@@ -54,18 +52,24 @@ bool engine_start(GlueState& g) {
 }
 
 void engine_free(GlueState& g) {
-  Engine& e = engine();
+  Engine& e = g.engine;
   if (e.tree) free_hash(e.tree->hash);
   e.tree.reset();
   g.sizes = TableSizes{};
 }
 
-bool load_request_position(GlueState&, const host::AnalyseRequest& r) {
-  return load_request_position(engine(), r);
+bool load_request_position(GlueState& g, const host::AnalyseRequest& r) {
+  return load_request_position(g.engine, r);
 }
 
-int run_single_line(GlueState& g) { return iterate(engine(), g.side_to_move); }
+int run_single_line(GlueState& g) {
+  g.engine.listener = search_listener(g);
+  return iterate(g.engine, g.engine.game.side_to_move);
+}
 
-int run_multi_line(GlueState& g) { return iterate_lines(engine(), g.side_to_move); }
+int run_multi_line(GlueState& g) {
+  g.engine.listener = search_listener(g);
+  return iterate_lines(g.engine, g.engine.game.side_to_move);
+}
 
 QUORRIN_NAMESPACE_END
