@@ -1,5 +1,5 @@
 // Table sizes, memory figure and time budget of the plug-in glue.
-#include "budget.h"
+#include "quorrin/glue/budget.h"
 
 #include <algorithm>
 #include <limits>

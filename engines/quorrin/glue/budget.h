@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "search/timecontrol.h"
+#include "quorrin/engine/search/timecontrol.h"
 
 QUORRIN_NAMESPACE_BEGIN
 

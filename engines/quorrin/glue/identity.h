@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/config.h"
+#include "quorrin/engine/config.h"
 
 QUORRIN_NAMESPACE_BEGIN
 

@@ -1,10 +1,10 @@
 // The parameter list and apply_parameters.
-#include "parameters.h"
+#include "quorrin/glue/parameters.h"
 
 #include <cstdint>
 
 #include "interface/parameters.h"
-#include "state.h"
+#include "quorrin/glue/state.h"
 
 QUORRIN_NAMESPACE_BEGIN
 namespace {

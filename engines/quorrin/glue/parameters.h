@@ -2,7 +2,7 @@
 // "Contempt value") and how its values reach the engine.
 #pragma once
 
-#include "core/config.h"
+#include "quorrin/engine/config.h"
 #include "interface/host_records.h"
 
 QUORRIN_NAMESPACE_BEGIN

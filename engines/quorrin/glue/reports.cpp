@@ -1,5 +1,5 @@
 // Report senders and the move and score conversions of the plug-in.
-#include "reports.h"
+#include "quorrin/glue/reports.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "interface/lines.h"
 #include "interface/report.h"
 #include "platform/win32.h"
-#include "state.h"
+#include "quorrin/glue/state.h"
 
 QUORRIN_NAMESPACE_BEGIN
 namespace {

@@ -8,7 +8,7 @@
 
 #include "interface/host_records.h"
 #include "interface/report.h"
-#include "search/search.h"
+#include "quorrin/engine/search/search.h"
 
 QUORRIN_NAMESPACE_BEGIN
 

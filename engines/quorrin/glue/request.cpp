@@ -1,14 +1,14 @@
 // Request loading and game-move replay.
-#include "glue/request.h"
+#include "quorrin/glue/request.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/board.h"
-#include "core/hash.h"
-#include "core/makemove.h"
-#include "core/movegen.h"
-#include "search/engine.h"
+#include "quorrin/engine/board.h"
+#include "quorrin/engine/hash.h"
+#include "quorrin/engine/makemove.h"
+#include "quorrin/engine/movegen.h"
+#include "quorrin/engine/search/engine.h"
 
 QUORRIN_NAMESPACE_BEGIN
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/types.h"
-#include "eval/eval_constants.h"
+#include "quorrin/engine/types.h"
+#include "quorrin/engine/eval/eval_constants.h"
 #include "interface/host_records.h"
 
 QUORRIN_NAMESPACE_BEGIN

@@ -6,12 +6,12 @@
 #include <atomic>
 #include <cstdint>
 
-#include "budget.h"
+#include "quorrin/glue/budget.h"
 #include "interface/displays.h"
 #include "interface/host_records.h"
 #include "interface/lines.h"
 #include "platform/win32.h"
-#include "search/engine.h"
+#include "quorrin/engine/search/engine.h"
 
 QUORRIN_NAMESPACE_BEGIN
 
@@ -43,6 +43,24 @@ struct GlueState {
 // The plug-in's instance and its engine.
 GlueState& glue();
 inline Engine& engine() { return glue().engine; }
+
+// Eng1: takes the display records and starts the engine with tables for
+// hash_kb kilobytes; answers 0, 1 when refused (already started, or a call
+// under way) or 2 when the memory cannot be had.
+int start_plugin(GlueState& g, host::MainlineDisplay* mainline, host::CurrentMoveDisplay* current,
+                 host::DepthDisplay* depth, host::NodesDisplay* nodes, host::MemoryDisplay* memory,
+                 int hash_kb);
+// Eng2: frees the engine and forgets the display records unless a search is
+// running; answers whether the plug-in was started.
+int free_plugin(GlueState& g);
+// Eng3: the running search stops.
+void stop_search(GlueState& g);
+// Eng5: whether the plug-in is started.
+bool is_initialised(const GlueState& g);
+// Eng9: loads the request and searches it with the driver it asks for.
+int analyse(GlueState& g, host::AnalyseRequest* request);
+// Eng10: the pondering search becomes a timed one.
+int ponder_hit(GlueState& g);
 
 // Allocates the tree record and the tables of the sizes in g.sizes, builds the
 // initial position and resets the game state.  Answers false, with nothing

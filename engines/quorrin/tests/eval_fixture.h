@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/board.h"
-#include "core/hash.h"
-#include "eval/evaluate.h"
+#include "quorrin/engine/board.h"
+#include "quorrin/engine/hash.h"
+#include "quorrin/engine/eval/evaluate.h"
 
 namespace quorrin::test {
 

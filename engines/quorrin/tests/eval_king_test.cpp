@@ -1,9 +1,9 @@
 // King safety and development.
 #include <gtest/gtest.h>
 
-#include "core/makemove.h"
-#include "eval/king_safety.h"
-#include "eval/pawns.h"
+#include "quorrin/engine/makemove.h"
+#include "quorrin/engine/eval/king_safety.h"
+#include "quorrin/engine/eval/pawns.h"
 #include "eval_fixture.h"
 
 namespace quorrin::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/perft.h"
+#include "quorrin/engine/perft.h"
 #include "testkit/epd.h"
 #include "test_util.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/board.h"
-#include "core/makemove.h"
-#include "core/movegen.h"
+#include "quorrin/engine/board.h"
+#include "quorrin/engine/makemove.h"
+#include "quorrin/engine/movegen.h"
 
 namespace quorrin::test {
 

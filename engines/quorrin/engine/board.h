@@ -1,0 +1,86 @@
+// Attack queries on the position, rebuilding the bitboards from the 64-byte
+// board, the full consistency check, position set-up from FEN and the
+// repetition lists.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "quorrin/engine/tables.h"
+#include "quorrin/engine/tree.h"
+
+QUORRIN_NAMESPACE_BEGIN
+
+// What the man on the square attacks (a pawn attacks as its colour does; the
+// colour flag says which side's pawn it is).
+Bitboard attacks_from(const Position& p, int square, int side);
+// Every man of either colour that attacks the square.
+Bitboard attackers_of(const Position& p, int square);
+// Whether any man of the side attacks the square.
+bool square_attacked_by(const Position& p, int square, int side);
+// Whether the side's king is attacked.
+inline bool in_check(const Position& p, int side) {
+  return square_attacked_by(p, p.king_square[side], opponent(side));
+}
+
+// Rebuilds every bitboard, both keys, the material, the counters and the king
+// squares of `p` from p.board and the state record.
+void compute_position(Position& p, const PlyState& state);
+// The same on the tree for the state of the ply; for the root state (ply 0)
+// it also empties both repetition lists.
+void board_to_bitboards(Tree& t, int ply);
+// Full recomputation check: the incremental state of the tree equals a
+// rebuild from its board and the ply's state record, and the board and state
+// are sane.  Answers false (with a reason when `why` is given) otherwise.
+bool position_is_ok(const Tree& t, int ply, const char** why = nullptr);
+
+// Why a board cannot be searched.
+enum class BoardError {
+  None,
+  BadCode,           // a code outside the board codes
+  KingCount,         // not exactly one king of each colour
+  TooManyMen,        // more than 16 men of a side or more than 8 pawns
+  PawnOnBackRank,    // a pawn on the first or eighth rank
+  OpponentInCheck,   // the side not to move is in check
+};
+const char* board_error_text(BoardError e);
+// Checks a board (codes by square) for the side to move.
+BoardError check_board(const std::int8_t board[64], int side);
+
+// Castling rights that the board supports: a right needs the king on its
+// square and the rook in its corner.  `rights` uses kCastleShort/kCastleLong.
+int supported_castling(const std::int8_t board[64], int side, int rights);
+
+// Sets up the tree from a FEN text at ply 0 (state copied to ply 1), the
+// transposition tables untouched.  Answers false with a message in `error`
+// when the text or the position is refused.
+bool load_fen(Tree& t, const char* fen, int& side, char* error, std::size_t error_size);
+// The FEN text of the position (state of the ply).
+void write_fen(const Tree& t, int ply, int side, char* out, std::size_t size);
+
+// The standard initial position, white to move, at ply 0 (state copied to
+// ply 1); repetition lists hold its key.
+void load_initial_position(Tree& t);
+// Start-up: a zero-filled tree record (null when it cannot be allocated)
+// holding the initial position, with transposition tables of E entries and a
+// pawn table of P entries (E and P powers of two).  When the tables cannot be
+// allocated the record has none (hash.entries == 0).
+std::unique_ptr<Tree> start_engine(std::uint32_t entries, std::uint32_t pawn_entries);
+
+// Repetition lists.  Enters the key into the game part of the side's list,
+// keeping the newest entries when the game part is full.
+void repetition_push_game(Tree& t, int side, Key key);
+void repetition_clear(Tree& t);
+// Enters the position's key at the search slot of the ply.
+void repetition_enter(Tree& t, int ply, int side);
+// Fifty-move rule and repetition of an earlier position of this game or
+// search; enters the key at the ply's slot (as repetition_enter).  Asked
+// below the root (ply 2 on): the root's key is already in the game part, so
+// at ply 1 any counter of 2 or more would find it.
+bool is_repetition(Tree& t, int ply, int side);
+
+// Coordinate notation of a move (e2e4, e7e8q); `out` holds at least 6 bytes.
+void move_to_text(Move m, char* out);
+
+QUORRIN_NAMESPACE_END
