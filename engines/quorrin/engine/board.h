@@ -1,6 +1,6 @@
 // Attack queries on the position, rebuilding the bitboards from the 64-byte
-// board, the full consistency check, position set-up from FEN and the
-// repetition lists.
+// board, the full consistency check, the check of a board to be set up and
+// the repetition lists.
 #pragma once
 
 #include <cstddef>
@@ -48,26 +48,6 @@ const char* board_error_text(BoardError e);
 // Checks a board (codes by square) for the side to move.
 BoardError check_board(const std::int8_t board[64], int side);
 
-// Castling rights that the board supports: a right needs the king on its
-// square and the rook in its corner.  `rights` uses kCastleShort/kCastleLong.
-int supported_castling(const std::int8_t board[64], int side, int rights);
-
-// Sets up the tree from a FEN text at ply 0 (state copied to ply 1), the
-// transposition tables untouched.  Answers false with a message in `error`
-// when the text or the position is refused.
-bool load_fen(Tree& t, const char* fen, int& side, char* error, std::size_t error_size);
-// The FEN text of the position (state of the ply).
-void write_fen(const Tree& t, int ply, int side, char* out, std::size_t size);
-
-// The standard initial position, white to move, at ply 0 (state copied to
-// ply 1); repetition lists hold its key.
-void load_initial_position(Tree& t);
-// Start-up: a zero-filled tree record (null when it cannot be allocated)
-// holding the initial position, with transposition tables of E entries and a
-// pawn table of P entries (E and P powers of two).  When the tables cannot be
-// allocated the record has none (hash.entries == 0).
-std::unique_ptr<Tree> start_engine(std::uint32_t entries, std::uint32_t pawn_entries);
-
 // Repetition lists.  Enters the key into the game part of the side's list,
 // keeping the newest entries when the game part is full.
 void repetition_push_game(Tree& t, int side, Key key);
@@ -79,8 +59,5 @@ void repetition_enter(Tree& t, int ply, int side);
 // below the root (ply 2 on): the root's key is already in the game part, so
 // at ply 1 any counter of 2 or more would find it.
 bool is_repetition(Tree& t, int ply, int side);
-
-// Coordinate notation of a move (e2e4, e7e8q); `out` holds at least 6 bytes.
-void move_to_text(Move m, char* out);
 
 QUORRIN_NAMESPACE_END

@@ -48,7 +48,7 @@ struct Position {
 };
 
 // Keys of positions with one side to move: the game part (filled by the
-// glue from the game moves) followed by one slot per two search plies.
+// request loading from the game moves) followed by one slot per two search plies.
 constexpr int kRepetitionGameSlots = 256;
 constexpr int kRepetitionSearchSlots = (kMaxPly + 1) / 2 + 1;
 constexpr int kRepetitionSlots = kRepetitionGameSlots + kRepetitionSearchSlots;

@@ -15,7 +15,7 @@ using PawnKey = std::uint32_t;
 // from | to << 6 | piece << 12 | captured << 15 | promotion << 18; 0 is the null move.
 using Move = std::uint32_t;
 
-// Sides as the glue counts them: 1 white, 0 black.  Arrays by side use these.
+// Sides: 1 white, 0 black.  Arrays by side use these.
 constexpr int kBlack = 0;
 constexpr int kWhite = 1;
 constexpr int opponent(int side) { return side ^ 1; }

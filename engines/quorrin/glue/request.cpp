@@ -101,13 +101,15 @@ void set_initial_position(Engine& e) {
 }
 
 bool set_position(Engine& e, const std::uint8_t host_board[64], std::uint8_t side_byte,
-                  std::uint8_t rights, std::uint8_t ep_file) {
+                  std::uint8_t rights, std::uint8_t ep_file, BoardError* why) {
   Tree& t = *e.tree;
   std::int8_t board[64];
   for (int s = 0; s < 64; ++s)
     board[s] = static_cast<std::int8_t>(board_code(host_board[host::swap_square_halves(s)]));
   const int side = side_byte == 0 ? kWhite : kBlack;
-  if (check_board(board, side) != BoardError::None) return false;
+  const BoardError error = check_board(board, side);
+  if (why) *why = error;
+  if (error != BoardError::None) return false;
   std::memcpy(t.board, board, sizeof t.board);
   PlyState st{};
   st.castling[kWhite] = static_cast<std::int8_t>(castling_state(board, kWhite, rights));
@@ -144,10 +146,10 @@ Move find_game_move(Engine& e, int side, const host::HostMove& hm) {
   return 0;
 }
 
-bool load_request_position(Engine& e, const host::AnalyseRequest& r) {
+bool load_request_position(Engine& e, const host::AnalyseRequest& r, BoardError* why) {
   if (r.start_flag != 0) {
     set_initial_position(e);
-  } else if (!set_position(e, r.board, r.side_to_move, r.castling, r.ep_file)) {
+  } else if (!set_position(e, r.board, r.side_to_move, r.castling, r.ep_file, why)) {
     return false;
   }
   reset_game_state(e);

@@ -1,5 +1,5 @@
 // The evaluation's own state: the game phase, the lazy-evaluation margin,
-// the king-safety setting and the draw value the glue hands in, and what
+// the king-safety setting and the draw value the caller hands in, and what
 // prepare_evaluation fixes before each search (root side, root castling,
 // pawn piece-square tables).
 #pragma once
@@ -11,13 +11,13 @@
 QUORRIN_NAMESPACE_BEGIN
 
 struct EvalState {
-  // Game-phase flags, exactly one set.  The glue sets them at every position
+  // Game-phase flags, exactly one set.  The request loading sets them at every position
   // set-up (the start position begins in the opening, a position given as a
   // board in the middlegame); prepare_evaluation moves them on.
   int opening = 1;
   int middlegame = 0;
   int endgame = 0;
-  // Kept by the glue.
+  // Kept by the caller.
   int lazy_margin = kLazyMarginStart;  // set to kLazyMarginSetUp at every position set-up
   int no_tricks = 1;                   // 0 adds the extra king-safety penalty
   int root_draw = 0;                   // draw score for the root side (the worth of a draw to it)

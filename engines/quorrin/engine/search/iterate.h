@@ -1,4 +1,4 @@
-// The drivers that Eng9 runs: iterative deepening of one best line with an
+// The two search drivers: iterative deepening of one best line with an
 // aspiration window, and the multi-line analysis.
 #pragma once
 

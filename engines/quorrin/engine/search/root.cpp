@@ -47,12 +47,12 @@ int next_root_move(Engine& e, int side) {
   return NoRootMove;
 }
 
-// Whether a score lies in the mate band, where the host shows it as a mate
+// Whether a score lies in the mate band, where the caller shows it as a mate
 // distance.
 bool is_mate_score(int v) { return v >= MateBandStart || v <= -MateBandStart; }
 
 // A new best root move: it goes first, the principal variation follows it
-// and the host hears of it.  `exact` tells a score from a bound (a fail
+// and the listener hears of it.  `exact` tells a score from a bound (a fail
 // high, or a re-search that did not end inside its window): a bound in the
 // mate band is no mate distance, so it is not reported, and the last line
 // sent with an exact score stands until the move's own search gives one.
