@@ -141,7 +141,7 @@ int search_node(Engine& e, int alpha, int beta, int side, int depth, int ply, bo
   PlyData& pd = t.ply[ply];
   const int other = opponent(side);
 
-  // 1-3: node count and time check, the ply limit, draws by repetition.
+  // Node count and time check, the ply limit, draws by repetition.
   if (count_node(e, true)) return 0;
   if (ply >= kMaxPly) return beta;
   // The ply's list starts behind the parent's before anything below (the
@@ -150,7 +150,7 @@ int search_node(Engine& e, int alpha, int beta, int side, int depth, int ply, bo
   end_pv(t, ply);
   if (is_repetition(t, ply, side)) return draw_value(e, side);
 
-  // 4: the transposition table.
+  // The transposition table.
   pd.mate_threat = false;
   const int probe = probe_hash(t, ply, depth, side, alpha, beta);
   if (probe == kProbeLower) return beta;
@@ -161,7 +161,7 @@ int search_node(Engine& e, int alpha, int beta, int side, int depth, int ply, bo
   }
   pd.in_check = in_check(t, side);
 
-  // 5: the null move.
+  // The null move.
   const int units = t.piece_units[side];
   if (null_allowed && probe != kProbeNoNull && !pd.in_check && units > 0 &&
       !(units <= NullMinorUnits && depth > NullMinorMaxDepth)) {
@@ -180,13 +180,13 @@ int search_node(Engine& e, int alpha, int beta, int side, int depth, int ply, bo
     if (v < MateThreatScore) pd.mate_threat = true;
   }
 
-  // 6: internal iterative deepening on the principal variation.
+  // Internal iterative deepening on the principal variation.
   if (pd.hash_move == 0 && depth > IidMinDepth && on_pv(e, alpha, beta, ply)) {
     find_hash_move(e, alpha, beta, side, depth, ply);
     if (stopped(e)) return 0;
   }
 
-  // 7: the moves.
+  // The moves.
   const int alpha_start = alpha;
   int legal = 0;
   start_moves(t, ply);
@@ -257,7 +257,7 @@ int search_node(Engine& e, int alpha, int beta, int side, int depth, int ply, bo
     unmake_move(t, ply, m, side);
   }
 
-  // 8: no move left.
+  // No move left.
   if (legal > 0) {
     if (alpha > alpha_start) {
       record_killer_and_history(t, ply, depth, side, pd.pv.moves[ply]);
