@@ -2,6 +2,7 @@
 #include "plugin_list.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "plugin_files.h"
 
@@ -18,7 +19,16 @@ const Listed kListed[] = {
     {"Ostrel 4.eng", {false, MateUnit::Plies}},
     {"Ostrel 3.eng", {false, MateUnit::Plies}},
     {"Zugrin5.eng", {true, MateUnit::Moves}},
+    {"Endbase4.eng", {false, MateUnit::Moves, true}},
+    {"Endbase_xq.eng", {false, MateUnit::Moves, true}},
 };
+
+bool same_name(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return i == a.size() && !b[i];
+}
 
 std::string file_name(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
@@ -26,14 +36,25 @@ std::string file_name(const std::string& path) { return path.substr(path.find_la
 
 std::vector<std::string> plugin_paths() {
   std::vector<std::string> paths;
-  for (const char* const* f = kPluginFiles; *f; ++f) paths.emplace_back(*f);
+  for (const PluginFile* f = kPluginFiles; f->path; ++f) paths.emplace_back(f->path);
   return paths;
+}
+
+std::string missing_needed_file(const std::string& path) {
+  for (const PluginFile* f = kPluginFiles; f->path; ++f) {
+    if (path != f->path || !f->needs || !*f->needs) continue;
+    const std::string beside = path.substr(0, path.find_last_of("/\\") + 1) + f->needs;
+    std::FILE* file = std::fopen(beside.c_str(), "rb");
+    if (!file) return f->needs;
+    std::fclose(file);
+  }
+  return "";
 }
 
 PluginTraits traits_of(const std::string& path) {
   const std::string name = file_name(path);
   for (const Listed& l : kListed)
-    if (name == l.file) return l.traits;
+    if (same_name(name, l.file)) return l.traits;
   return {};
 }
 

@@ -118,6 +118,8 @@ class GarbageRequests : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GarbageRequests, AreAnsweredSafely) {
   const std::string& path = GetParam();
+  const std::string missing = plugins::missing_needed_file(path);
+  if (!missing.empty()) GTEST_SKIP() << path << " needs " << missing << " beside it, which this build does not have";
   hostplugin::LoadedPlugin plugin;
   std::string error;
   ASSERT_TRUE(plugin.load(path, error)) << error;

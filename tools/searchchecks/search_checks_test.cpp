@@ -4,9 +4,12 @@
 //   searches at small depths return within a generous bound with a legal
 //   best move, and never report a depth beyond the one asked for;
 // - every mate distance a plug-in reports in a line is real (claims.h),
-//   over those positions and over known mates, in clock and depth modes.
-// A mate solver is searched in its problem modes instead.  The bound is a
-// guard against a search that never ends, not a timing test.
+//   over those positions and over known ones (mates, and positions where
+//   plug-ins once failed), in clock and depth modes.
+// A mate solver is searched in its problem modes instead; an endgame
+// database like an engine, except that a position its tables do not cover
+// may go without a best move.  The bound is a guard against a search that
+// never ends, not a timing test.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,7 +36,7 @@ constexpr int kShards = 6;             // ctest cases per plug-in and mode, run 
 constexpr int kBoundSeconds = 30;      // a search that has not returned by then never ends
 constexpr int kHashKb = 16384;
 constexpr int kClockSeconds = 2;
-constexpr int kLongerClockSeconds = 30;  // known mates: a search of about a second too
+constexpr int kLongerClockSeconds = 30;  // known positions: a search of about a second too
 constexpr int kPonderEvery = 8;        // every 8th clock search ponders ...
 constexpr int kPonderHitMs = 20;       // ... until a ponder hit this soon
 constexpr int kMaxFailingPositions = 3;  // a shard stops after so many failing positions
@@ -133,7 +136,7 @@ bool check_search(Probe& probe, const std::string& path, const hostchess::Search
     bool found = false;
     for (const hostchess::Move& m : legal) found = found || host::same_move(hostchess::to_host_move(m), *o.best);
     if (!found) fail("the best move " + hostchess::move_text(*o.best) + " is not legal");
-  } else if (!traits.mate_solver && o.returned) {
+  } else if (!traits.mate_solver && !traits.database && o.returned) {
     fail("no best move");
   }
   if (settings.mode == host::ModeDepth && o.deepest > settings.depth)
@@ -149,6 +152,19 @@ bool check_search(Probe& probe, const std::string& path, const hostchess::Search
   return failures == 0;
 }
 
+// A test on one plug-in, skipped when the plug-in cannot load in this
+// build: the file it needs beside it (a library that a later build adds)
+// is not there.
+template <class Param>
+class PluginTest : public ::testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override {
+    const std::string& path = this->GetParam().path;
+    const std::string missing = plugins::missing_needed_file(path);
+    if (!missing.empty()) GTEST_SKIP() << path << " needs " << missing << " beside it, which this build does not have";
+  }
+};
+
 // ---- Positions from played games -------------------------------------------
 
 struct ShardParam {
@@ -161,7 +177,7 @@ void PrintTo(const ShardParam& p, std::ostream* out) {
   *out << plugin_label(p.path) << " " << p.mode->name << " shard " << p.shard;
 }
 
-class PlayedPositions : public ::testing::TestWithParam<ShardParam> {};
+class PlayedPositions : public PluginTest<ShardParam> {};
 
 TEST_P(PlayedPositions, SearchesEndAndTheirMatesAreReal) {
   const ShardParam& p = GetParam();
@@ -196,11 +212,12 @@ std::string shard_name(const ::testing::TestParamInfo<ShardParam>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Plugins, PlayedPositions, ::testing::ValuesIn(shard_params()), shard_name);
 
-// ---- Known mates -----------------------------------------------------------
+// ---- Known positions --------------------------------------------------------
 
-// Positions with a forced mate (for either side to move), and positions in
-// which plug-ins once reported mates that did not exist.
-const char* const kMatePositions[] = {
+// Positions with a forced mate (for either side to move), positions in
+// which plug-ins once reported mates that did not exist, and positions on
+// which searches once never ended.
+const char* const kKnownPositions[] = {
     "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
     "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1",
     "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 0 1",
@@ -219,6 +236,10 @@ const char* const kMatePositions[] = {
     "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1",
     "3Q4/6k1/1P6/8/6KP/8/5P2/8 w - - 11 77",
     "8/8/p1Q3K1/3B4/1k6/6p1/4N3/8 w - - 5 64",
+    "8/3b4/8/p3p3/P2nPk2/8/2r5/5K2 w - - 6 60",
+    "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9",
+    "7r/8/1P1p4/2p1P1k1/p1P3p1/3P2Rb/KP4N1/8 b - - 0 46",
+    "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
 };
 
 // Composed problems for a mate solver, in its problem modes.
@@ -244,17 +265,17 @@ const Problem kProblems[] = {
     {"7k/3nK3/7B/8/5p2/8/8/8 b - - 0 1", host::ModeHelpmate, 2},
 };
 
-struct MatesParam {
+struct KnownParam {
   std::string path;
   const char* mode;  // clock, depth, or problems for a mate solver
 };
 
-void PrintTo(const MatesParam& p, std::ostream* out) { *out << plugin_label(p.path) << " " << p.mode; }
+void PrintTo(const KnownParam& p, std::ostream* out) { *out << plugin_label(p.path) << " " << p.mode; }
 
-class KnownMates : public ::testing::TestWithParam<MatesParam> {};
+class KnownPositions : public PluginTest<KnownParam> {};
 
-TEST_P(KnownMates, ReportedMatesAreReal) {
-  const MatesParam& p = GetParam();
+TEST_P(KnownPositions, SearchesEndAndTheirMatesAreReal) {
+  const KnownParam& p = GetParam();
   Probe probe(p.path, kHashKb);
   ASSERT_TRUE(probe.ready()) << probe.error();
   Tally tally;
@@ -268,7 +289,7 @@ TEST_P(KnownMates, ReportedMatesAreReal) {
     for (const Problem& pr : kProblems)
       for (int extra : {0, 2}) run(pr.fen, problem(pr.mode, static_cast<std::int16_t>(2 * pr.moves - 1 + extra)));
   } else {
-    for (const char* fen : kMatePositions) {
+    for (const char* fen : kKnownPositions) {
       if (mode == "clock") {
         run(fen, clock_settings(0));
         run(fen, clock_settings(kPonderEvery - 1));
@@ -285,11 +306,11 @@ TEST_P(KnownMates, ReportedMatesAreReal) {
       }
     }
   }
-  tally.print(plugin_label(p.path) + " known mates " + p.mode);
+  tally.print(plugin_label(p.path) + " known positions " + p.mode);
 }
 
-std::vector<MatesParam> mates_params() {
-  std::vector<MatesParam> params;
+std::vector<KnownParam> known_params() {
+  std::vector<KnownParam> params;
   for (const std::string& path : plugin_paths()) {
     if (traits_of(path).mate_solver) {
       params.push_back({path, "problems"});
@@ -301,11 +322,11 @@ std::vector<MatesParam> mates_params() {
   return params;
 }
 
-std::string mates_name(const ::testing::TestParamInfo<MatesParam>& info) {
+std::string known_name(const ::testing::TestParamInfo<KnownParam>& info) {
   return plugin_label(info.param.path) + "_" + info.param.mode;
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugins, KnownMates, ::testing::ValuesIn(mates_params()), mates_name);
+INSTANTIATE_TEST_SUITE_P(Plugins, KnownPositions, ::testing::ValuesIn(known_params()), known_name);
 
 }  // namespace
 }  // namespace searchchecks
