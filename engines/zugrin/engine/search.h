@@ -42,7 +42,7 @@ int zugrin_selfmate_node(ZugrinSolver& s, int alpha, int beta, int depth, bool h
 // line when the side to move is mated at depth 0.
 int zugrin_helpmate_node(ZugrinSolver& s, int depth, bool& found);
 
-// Shared by the searches (search_common.cpp).
+// Shared by the searches (search.cpp).
 
 // Clears nodes, killers and ply and builds the legal root list; false when
 // the position is not one to search (a side without exactly one king, or the
