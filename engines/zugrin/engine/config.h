@@ -1,5 +1,5 @@
 // Every fixed number of the Zugrin solver and its plug-in, in one place
-// (the identity answers are in glue/identity.h).
+// (the identity answers and the report limits are the glue's).
 #pragma once
 
 #include <cstdint>
@@ -59,12 +59,5 @@ constexpr int kTunedThreatDepth = 2;
 constexpr int kDefaultKingSquares = 2;
 constexpr int kDefaultThreatDepth = 2;
 constexpr int kDefaultHeuristic = 0;
-
-// Reports.
-constexpr int kMaxSolutionsListed = 128;
-constexpr int kMaxLinesListed = 64;
-constexpr int kMaxLineMoves = 32;
-constexpr std::uint32_t kSolutionFlags = 0x14;  // root-move list and score
-constexpr std::uint32_t kLineFlags = 0x13;      // principal variation, line table and score
 
 }  // namespace zugrin

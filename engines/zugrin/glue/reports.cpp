@@ -11,6 +11,13 @@ namespace zugrin {
 
 namespace {
 
+// What a report holds at most, and its flags.
+constexpr int kMaxSolutionsListed = 128;
+constexpr int kMaxLinesListed = 64;
+constexpr int kMaxLineMoves = 32;
+constexpr std::uint32_t kSolutionFlags = 0x14;  // root-move list and score
+constexpr std::uint32_t kLineFlags = 0x13;      // principal variation, line table and score
+
 host::HostScore host_score(int score) { return host::score_from_mate_band(score, kMateBand, kKingCapture); }
 
 void send_depth(void* context, int plies) {
