@@ -259,6 +259,7 @@ const char* const kKnownPositions[] = {
     "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9",
     "7r/8/1P1p4/2p1P1k1/p1P3p1/3P2Rb/KP4N1/8 b - - 0 46",
     "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
+    "1r2k3/7R/8/8/8/8/8/R3K3 b Q - 0 3",
 };
 
 // Composed problems for a mate solver, in its problem modes.

@@ -134,6 +134,7 @@ OstrelMove Searcher::deepen(const OstrelPosition& root, std::int32_t target, con
     int low = std::max(centre - kAspiration, -kInfinity);
     int high = std::min(centre + kAspiration, kInfinity);
     new_best_ = false;
+    root_best_mated_ = false;
     bool failed_low = false, timed_out = false;
     int failures = 0, score = last;
     for (int tries = 0; tries < kAspirationTries; ++tries) {
@@ -144,6 +145,13 @@ OstrelMove Searcher::deepen(const OstrelPosition& root, std::int32_t target, con
       const int v = search(0, low, high, d - 1);
       if (v == kTimedOut) {
         timed_out = true;
+        // A stopped try whose best so far loses by force may not have
+        // reached the moves that escape it: the previous iteration's move
+        // is played instead.
+        if (new_best_ && root_best_mated_ && previous_line[0]) {
+          copy_line(root_line_, previous_line);
+          best_move_ = root_line_[0];
+        }
         break;
       }
       // Only the last completed try tells whether the iteration failed low:
@@ -342,9 +350,13 @@ int Searcher::search(int ply, int alpha, int beta, int depth) {
         best_move_ = move;
         new_best_ = true;
         copy_line(root_line_, node.pv);
+        root_best_mated_ = v < -kMateBand;
         // A fail high is a bound: in the mate band it is no mate distance,
-        // so it waits for the re-search's score.
-        if (v < beta || !is_mate(v)) listener_.on_line(root_line_, v);
+        // so it waits for the re-search's score.  A move that loses by
+        // force says nothing of the position while other moves are still
+        // to come (in an open window the first move is always a new best):
+        // its line goes out only with the iteration's result.
+        if ((v < beta || !is_mate(v)) && !root_best_mated_) listener_.on_line(root_line_, v);
       }
       if (v >= beta) break;
     }

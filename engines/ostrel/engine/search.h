@@ -115,6 +115,7 @@ class Searcher {
   OstrelMove best_move_ = 0;  // best root move so far
   OstrelMove root_line_[kMaxPly + 1] = {};
   bool new_best_ = false;
+  bool root_best_mated_ = false;  // the latest new best root move loses by force
   bool root_failed_low_ = false;
   bool check_makes_ = false;
   const char* make_fault_ = nullptr;

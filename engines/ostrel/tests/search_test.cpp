@@ -201,6 +201,7 @@ constexpr const char* kFaultFens[] = {
     "7r/8/1P1p4/2p1P1k1/p1P3p1/3P2Rb/KP4N1/8 b - - 0 46",
     "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
     "8/8/p1Q3K1/3B4/1k6/6p1/4N3/8 w - - 5 64",  // the king may take the checking queen
+    "1r2k3/7R/8/8/8/8/8/R3K3 b Q - 0 3",         // Rb2 loses by force, the king's moves do not
 };
 
 // Milliseconds per unit of the search's clock, and the cap of a search with
@@ -375,9 +376,11 @@ bool mated_within(const hc::Position& pos, int plies) {
 // must come with a line that ends in mate at the claimed distance.
 constexpr int kSolverPlies = 5;
 
-// A reported line is legal, and a mate score is real: the line ends in mate
-// at the claimed distance (for the side that is mated: its best defence
-// found), or brute force proves that the first move mates within it.
+// A reported line is legal, and a mate score is real: brute force proves
+// that the first move mates within it, or that every move of the side to
+// move is mated within it (a line that ends in such a mate shows only that
+// its first move loses), or, beyond the brute force, the line ends in mate
+// at the claimed distance.
 void expect_real(const char* fen, const std::vector<OstrelMove>& line, int score) {
   hc::Position start, end;
   std::string error, text;
@@ -394,10 +397,13 @@ void expect_real(const char* fen, const std::vector<OstrelMove>& line, int score
   hc::MoveList replies;
   hc::generate_legal(end, replies);
   const bool line_mates = static_cast<int>(played.size()) == plies && replies.count == 0 && hc::in_check(end, end.side);
-  if (line_mates && (!mating || plies > kSolverPlies)) return;
+  if (line_mates && plies > kSolverPlies) return;
   ASSERT_LE(plies, kSolverPlies) << "no line shows this mate";
-  const hc::Position after = hc::make_move(start, played[0]);
-  EXPECT_TRUE(mating ? mated_within(after, plies - 1) : mates_within(after, plies - 1));
+  if (!mating) {
+    EXPECT_TRUE(mated_within(start, plies)) << "a move escapes the mate";
+    return;
+  }
+  EXPECT_TRUE(mated_within(hc::make_move(start, played[0]), plies - 1));
 }
 
 TEST(Search, ReportedMatesAreReal) {
@@ -430,6 +436,28 @@ TEST(Search, KingTakesTheCheckingQueen) {
     SearchRig rig;
     rig.search(p, depth);
     for (int score : rig.listener.scores) EXPECT_LE(score, kInfinity - 5) << depth;
+  }
+}
+
+// Rb2 loses by force (Ra8+ Rb8 Rxb8 mate), but the king's moves do not:
+// the first root move's mated score is no score of the position, also when
+// the searches follow each other on one hash table, as a host's requests do.
+TEST(Search, ARootMoveThatLosesByForceIsNoScoreOfThePosition) {
+  const char* fen = kFaultFens[5];
+  hc::Position start;
+  std::string error;
+  ASSERT_TRUE(hc::parse_fen(fen, start, error)) << error;
+  ASSERT_FALSE(mated_within(start, 6));
+  const OstrelPosition p = position(fen);
+  SearchRig rig;
+  for (int depth = 1; depth <= 6; ++depth) {
+    rig.listener.lines.clear();
+    rig.listener.scores.clear();
+    const OstrelMove best = rig.search(p, depth);
+    if (depth >= 2) {  // one ply does not see Ra8+
+      EXPECT_NE(move_text(best), "b8b2") << depth;
+    }
+    for (int score : rig.listener.scores) EXPECT_GT(score, -(kInfinity - 6)) << depth;
   }
 }
 
