@@ -78,8 +78,8 @@ void start_child(const Node& parent, Node& child) {
   child.generated_count = 0;
   child.gen_step = 0;
   child.gen_captures = false;
-  child.pflags = parent.pflags & (CastleAll | WhiteCannotWin | BlackCannotWin | PullActive |
-                                  WhiteCastled | BlackCastled);
+  // Position flags carry over; a child is terminal only by its own move.
+  child.pflags = parent.pflags & ~Terminal;
   child.sflags = 0;
   child.side = -parent.side;
   child.mated = parent.mated + 1;
