@@ -141,7 +141,8 @@ ENG_API int ENG_CALL Eng31(int depth, int move) {
     p.depth->sel_depth = 0;
     host::send_report(host::ReportDepth, p.depth);
   }
-  if (depth > 6 && p.current_move != nullptr) {
+  // The iteration's start comes without a move: only the depth goes out.
+  if (depth > 6 && p.current_move != nullptr && (move & 0xffff) != corvan_api::NO_MOVE) {
     p.current_move->move = move_to_host(static_cast<MOVE>(move & 0xffff), &p.root_board);
     p.current_move->number = 0;
     p.current_move->count = 0;
