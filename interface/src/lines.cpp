@@ -66,7 +66,6 @@ void send_line_table(MainlineDisplay& d, const LineCandidate& c, const MergeRule
   if (rules.with_depth) {
     d.flags |= HasDepth;
     d.depth = static_cast<std::int16_t>(c.depth);
-    d.sel_depth = 0;
   }
   d.reserved_88 = 0;
   d.pv_length = 0;

@@ -94,7 +94,6 @@ void send_single_line(int depth, int score, std::uint32_t ms, const MOVE* pv) {
   d->seconds = static_cast<std::int32_t>((static_cast<std::uint64_t>(ms) + 500) / 1000);
   p.last_depth = depth;
   d->depth = static_cast<std::int16_t>(depth);
-  d->sel_depth = 0;
   host::send_report(host::ReportMainline, d);
 }
 

@@ -46,7 +46,7 @@ struct MergeRules {
   // merged like any other but matches no stored line).
   bool ignore_empty_lines = false;
   // The report also carries the candidate's depth (flag HasDepth, depth at
-  // 10092, selective depth 0).
+  // 10092).
   bool with_depth = false;
 };
 
