@@ -3,6 +3,10 @@
 # LoadBitmapA(module, MAKEINTRESOURCEA(id)).  On Windows they are real
 # resources; on Linux ELF notes "ENGRSRC" of type 2 holding the id and the
 # picture without its 14-byte file header.
+if(WIN32)
+  enable_language(RC)
+endif()
+
 function(eng_bitmap_resources target)
   set(args ${ARGN})
   list(LENGTH args n)

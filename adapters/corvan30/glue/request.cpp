@@ -90,7 +90,9 @@ void send_parameters(const host::AnalyseRequest& r) {
       const host::ParameterEntry& entry = list.entries[i];
       if (entry.changed == 0) continue;
       if (i == 8 && r.mode != host::ModeInfinite) continue;
-      block.field[i] = static_cast<std::int32_t>(entry.current);
+      // A value from the host's copy stays within the entry's range.
+      block.field[i] = static_cast<std::int32_t>(
+          std::clamp<std::intptr_t>(entry.current, entry.minimum, entry.maximum));
     }
     p.contempt = block.field[7];
     if (set) set(&block);

@@ -9,6 +9,13 @@
 #include "library_fixture.h"
 #include "platform/win32.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// A table too large for the address space is answered by a failed
+// allocation, which the open halves from: the sanitizer is told to answer
+// it with null as the allocator does, not to end the program.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 namespace corvan_test {
 namespace {
 
