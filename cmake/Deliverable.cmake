@@ -1,13 +1,33 @@
 # add_deliverable(<target> FILE <shipped file name> EXPORTS <names...>
-#                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>])
+#                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>]
+#                 [TEST_ONLY] [KEEP_THREAD_CALLS] [DLL_MAIN] [NEEDS <file>])
 #
 # Declares a shipped library: built under its exact file name (which is also
 # its soname), exporting exactly the listed names and nothing else, linked as
 # every library of the system is (hidden symbols, symbols bound inside the
 # module, no unique symbols that would survive an unload).  Plug-ins land in
 # ${ENG_OUTPUT_DIR}, side by side as they would be installed.
+#
+# Every library gets the load-time hook that asks not to be told of threads
+# starting and ending, unless KEEP_THREAD_CALLS says it must be told.
+# TEST_ONLY builds a library the same way for tests (stand-in modules,
+# fixtures) without listing it among the shipped ones that the export,
+# robustness, bench and Windows checks go by.
+#
+# DLL_MAIN: the library defines its own DllMain, whose answer decides whether
+# it loads (it is then told of threads too, as KEEP_THREAD_CALLS).  On Linux
+# the platform's LoadLibraryA calls it as Windows does.
+#
+# NEEDS <file>: the library loads <file> from its own folder when it is
+# loaded, and cannot load without it; checks that load every plug-in pass
+# over it while that file is not beside it.
+#
+# An export named as Windows decorates a __stdcall function ("_Name@4") is
+# exported under that name from the Windows form and under its plain name
+# from the ELF form, where such functions are not decorated (ENG_ELF_EXPORTS
+# holds the ELF names).
 function(add_deliverable target)
-  cmake_parse_arguments(D "" "FILE;OUTPUT_DIR" "EXPORTS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(D "TEST_ONLY;KEEP_THREAD_CALLS;DLL_MAIN" "FILE;OUTPUT_DIR;NEEDS" "EXPORTS;SOURCES;LIBS" ${ARGN})
   if(NOT D_FILE OR NOT D_EXPORTS)
     message(FATAL_ERROR "add_deliverable(${target}): FILE and EXPORTS are required")
   endif()
@@ -19,6 +39,13 @@ function(add_deliverable target)
 
   add_library(${target} SHARED ${D_SOURCES})
   target_link_libraries(${target} PRIVATE ${D_LIBS})
+  if(D_DLL_MAIN)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:platform_dll_entry>)
+    target_link_libraries(${target} PRIVATE platform)
+  elseif(NOT D_KEEP_THREAD_CALLS)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:platform_dll_main>)
+    target_link_libraries(${target} PRIVATE platform)
+  endif()
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME "${stem}" SUFFIX "${ext}"
     LIBRARY_OUTPUT_DIRECTORY "${D_OUTPUT_DIR}"
@@ -28,13 +55,28 @@ function(add_deliverable target)
     VISIBILITY_INLINES_HIDDEN ON)
   set_property(TARGET ${target} PROPERTY ENG_SHIPPED_FILE "${D_FILE}")
   set_property(TARGET ${target} PROPERTY ENG_EXPORTS "${D_EXPORTS}")
-  set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
+  set(elf_exports "")
+  foreach(name ${D_EXPORTS})
+    eng_elf_export_name(elf_name "${name}")
+    list(APPEND elf_exports "${elf_name}")
+  endforeach()
+  set_property(TARGET ${target} PROPERTY ENG_ELF_EXPORTS "${elf_exports}")
+  set_property(TARGET ${target} PROPERTY ENG_NEEDS "${D_NEEDS}")
+  if(NOT D_TEST_ONLY)
+    set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
+  endif()
 
   set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}_exports")
   if(WIN32)
     set(def "LIBRARY \"${D_FILE}\"\nEXPORTS\n")
     foreach(name ${D_EXPORTS})
-      string(APPEND def "  ${name}\n")
+      # A decorated name is given as written; the symbol is named without
+      # the leading underscore that the i386 form adds.
+      if(name MATCHES "^_([A-Za-z_][A-Za-z0-9_]*@[0-9]+)$")
+        string(APPEND def "  ${name} = ${CMAKE_MATCH_1}\n")
+      else()
+        string(APPEND def "  ${name}\n")
+      endif()
     endforeach()
     file(WRITE "${gen}.def" "${def}")
     target_sources(${target} PRIVATE "${gen}.def")
@@ -42,7 +84,7 @@ function(add_deliverable target)
                         -Wl,--enable-stdcall-fixup)
   else()
     set(map "{\n  global:\n")
-    foreach(name ${D_EXPORTS})
+    foreach(name ${elf_exports})
       string(APPEND map "    ${name};\n")
     endforeach()
     string(APPEND map "  local: *;\n};\n")
@@ -54,6 +96,16 @@ function(add_deliverable target)
     # Tamrik32.dll is the host's, already loaded when a plug-in is.
     set_target_properties(${target} PROPERTIES LINK_DEPENDS "${gen}.map"
       BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+  endif()
+endfunction()
+
+# The ELF name of an export: a __stdcall name decorated as on Windows
+# ("_Name@4") loses its decoration, every other name stays.
+function(eng_elf_export_name out name)
+  if(name MATCHES "^_([A-Za-z_][A-Za-z0-9_]*)@[0-9]+$")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "${name}" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -69,12 +121,29 @@ function(eng_module_library target)
 endfunction()
 
 # register_perft_engine(<name> <library target> <function>)
-# Makes `perft <name> FEN DEPTH` run <function>, declared as
-#   bool <function>(const char* fen, int depth, PerftDivideFn divide, void* ctx,
-#                   std::uint64_t* nodes, char* error, std::size_t error_size);
-# (see tools/perft/perft_engine.h).  The engine's own directory calls this.
+# Makes `perft <name> FEN DEPTH` run <function>, a PerftRunFn of
+# interface/perft.h that the engine's glue defines.  The engine's own
+# directory calls this.
 function(register_perft_engine name lib fn)
   set_property(GLOBAL APPEND PROPERTY ENG_PERFT_ENGINES "${name}|${lib}|${fn}")
+endfunction()
+
+# register_perft_fen_engine(<name> <library target> <function>)
+# The older entry that reads FEN text itself (PerftTextRunFn of
+# tools/perft/perft_engine.h), for engines not yet moved to the request path.
+function(register_perft_fen_engine name lib fn)
+  set_property(GLOBAL APPEND PROPERTY ENG_PERFT_FEN_ENGINES "${name}|${lib}|${fn}")
+endfunction()
+
+# eng_version_library(<target> <MACRO> <value> SOURCES <files...>)
+# One version of an engine built in two: a module library whose sources see
+# <MACRO>=<value>, which the engine's config.h turns into its version record.
+# Everything that includes the engine's headers through this target sees the
+# same value.
+function(eng_version_library target macro value)
+  cmake_parse_arguments(V "" "" "SOURCES" ${ARGN})
+  eng_module_library(${target} ${V_SOURCES})
+  target_compile_definitions(${target} PUBLIC ${macro}=${value})
 endfunction()
 
 # eng_add_test(<target> SOURCES <files...> [LIBS <targets...>])

@@ -62,14 +62,6 @@ std::uint32_t hash_bytes(int kb) {
 
 }  // namespace
 
-#if defined(_WIN32)
-// At load the plug-in asks not to be told of threads starting and ending.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
-  return TRUE;
-}
-#endif
-
 ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisplay* current,
                           host::DepthDisplay* depth, host::NodesDisplay* nodes,
                           host::MemoryDisplay* memory, int hash_kb, int, int) {

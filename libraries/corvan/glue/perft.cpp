@@ -1,16 +1,14 @@
-// The engine's entry for the perft tool: the position goes in as a position
-// text through the engine's own set-up, then the engine's perft runs with
-// its state checks.
+// The engine's entry for the perft tool: the request's position goes in as
+// the position text an adapter builds from it, through the engine's own
+// set-up, then the engine's perft runs with its state checks.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <string>
 
+#include "adapters/position_text.h"
 #include "corvan/engine/operations.h"
 #include "corvan/engine/perft.h"
-
-using PerftDivideFn = void (*)(void* ctx, const char* move, std::uint64_t nodes);
+#include "interface/perft.h"
 
 namespace {
 
@@ -19,53 +17,40 @@ struct DivideContext {
   void* ctx;
 };
 
-void divide_move(void* ctx, corvan::Move m, int promotion_kind, std::uint64_t nodes) {
-  auto* d = static_cast<DivideContext*>(ctx);
-  char text[6];
-  const int from = corvan::move_from(m), to = corvan::move_to(m);
-  text[0] = static_cast<char>('a' + corvan::file_of(from));
-  text[1] = static_cast<char>('1' + corvan::rank_of(from));
-  text[2] = static_cast<char>('a' + corvan::file_of(to));
-  text[3] = static_cast<char>('1' + corvan::rank_of(to));
-  text[4] = '\0';
-  switch (promotion_kind) {
-    case corvan::KindQueen: text[4] = 'q'; break;
-    case corvan::KindRook: text[4] = 'r'; break;
-    case corvan::KindBishop: text[4] = 'b'; break;
-    case corvan::KindKnight: text[4] = 'n'; break;
-    default: break;
+std::uint8_t host_promotion(int kind) {
+  switch (kind) {
+    case corvan::KindQueen: return host::PieceQueen;
+    case corvan::KindRook: return host::PieceRook;
+    case corvan::KindBishop: return host::PieceBishop;
+    case corvan::KindKnight: return host::PieceKnight;
+    default: return 0;
   }
-  text[5] = '\0';
-  d->divide(d->ctx, text, nodes);
 }
 
-// The first four fields of a FEN: the engine's position text.
-std::string position_text(const char* fen) {
-  std::string out;
-  int fields = 0;
-  bool in_field = false;
-  for (const char* c = fen; *c != '\0'; ++c) {
-    const bool blank = *c == ' ' || *c == '\t';
-    if (!blank && !in_field) {
-      if (fields == 4) break;
-      ++fields;
-      if (!out.empty()) out += ' ';
-    }
-    in_field = !blank;
-    if (!blank) out += *c;
-  }
-  return out;
+void divide_move(void* ctx, corvan::Move m, int promotion_kind, std::uint64_t nodes) {
+  auto* d = static_cast<DivideContext*>(ctx);
+  const int from = corvan::move_from(m), to = corvan::move_to(m);
+  const host::HostMove move{
+      static_cast<std::uint8_t>(host::host_square(corvan::file_of(from), corvan::rank_of(from))),
+      static_cast<std::uint8_t>(host::host_square(corvan::file_of(to), corvan::rank_of(to))), 0,
+      host_promotion(promotion_kind)};
+  d->divide(d->ctx, move, nodes);
 }
 
 }  // namespace
 
-bool corvan_perft(const char* fen, int depth, PerftDivideFn divide, void* ctx, std::uint64_t* nodes,
-                  char* error, std::size_t error_size) {
+bool corvan_perft(const host::AnalyseRequest& position, int depth, PerftDivideFn divide, void* ctx,
+                  std::uint64_t* nodes, char* error, std::size_t error_size) {
+  host::AnalyseRequest request = position;
+  char text[128];
+  if (!adapters::build_position_text(request, text, sizeof text)) {
+    std::snprintf(error, error_size, "the position does not fit in a position text");
+    return false;
+  }
   auto engine = std::make_unique<corvan::Engine>();
   corvan::engine_reset(*engine);
-  const std::string text = position_text(fen ? fen : "");
-  if (corvan::engine_set_up(*engine, text.c_str()) != 0) {
-    std::snprintf(error, error_size, "the engine refuses the position text \"%s\"", text.c_str());
+  if (corvan::engine_set_up(*engine, text) != 0) {
+    std::snprintf(error, error_size, "the engine refuses the position text \"%s\"", text);
     return false;
   }
   DivideContext d{divide, ctx};
