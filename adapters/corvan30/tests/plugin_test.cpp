@@ -131,6 +131,44 @@ TEST_F(Corvan30, SeveralLinesOfADepthSearchEndAfterTheirDepth) {
   session.expect_no_faults();
 }
 
+// Pondering searches without a limit until Eng10; the ponder hit turns it
+// into the clock search of the request, which then ends by itself.
+TEST_F(Corvan30, PonderHitTurnsPonderingIntoATimedSearch) {
+  testkit::Session session(plugin.entries());
+  int answer = -1;
+  session.host().at_report(host::ReportDepth, 3, [&] { answer = plugin.entries().eng10(); });
+  session.search(testkit::ponder_request(2), 60);
+  EXPECT_EQ(answer, 1);  // taken by the running search
+  EXPECT_GT(session.host().count(host::ReportMainline), 0);
+  EXPECT_NE(session.best_move_text(), "(none)");
+  // Outside a search there is nothing to take.
+  EXPECT_EQ(plugin.entries().eng10(), 0);
+  session.expect_no_faults();
+}
+
+// An infinite search ends on Eng3 from inside a report and from another
+// thread, with a legal best move.
+TEST_F(Corvan30, StopFromAReportAndFromAnotherThread) {
+  {
+    testkit::Session session(plugin.entries());
+    session.host().at_report(host::ReportDepth, 4, session.stop_action());
+    session.search(testkit::infinite_request(), 60);
+    EXPECT_NE(session.best_move_text(), "(none)");
+    session.expect_no_faults();
+  }
+  {
+    testkit::Session session(plugin.entries());
+    const hostplugin::PluginEntries entries = plugin.entries();
+    testkit::DelayedCall stop([entries] { entries.eng3(); }, std::chrono::milliseconds(300));
+    const host::AnalyseRequest r = testkit::infinite_request();
+    session.search(r, 60);
+    EXPECT_NE(session.best_move_text(), "(none)");
+    for (const std::string& fault : testkit::illegal_reported_moves(session.host().calls(), r))
+      ADD_FAILURE() << fault;
+    session.expect_no_faults();
+  }
+}
+
 TEST_F(Corvan30, LogoIsCachedAndOnlyOfKindOne) {
   auto eng19 = reinterpret_cast<Eng19Fn>(plugin.symbol("Eng19"));
   ASSERT_NE(eng19, nullptr);
