@@ -18,8 +18,8 @@ struct PluginTraits {
   // Answers from endgame tables instead of searching: a position its tables
   // do not cover gets no best move, which is no fault.
   bool database = false;
-  // Searches a depth request of depth d to 2d - 1 plies and reports its
-  // depth in plies.
+  // Searches a depth request of depth d to its own depth 2d - 1 (where a
+  // quiet move costs two) and reports depths in that unit.
   bool depth_in_plies = false;
 };
 

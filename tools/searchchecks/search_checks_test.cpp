@@ -2,8 +2,8 @@
 // - every search ends: over positions from played games, short clock
 //   searches (some of them pondering until a ponder hit) and fixed-depth
 //   searches at small depths return within a generous bound with a legal
-//   best move, and never report a depth beyond the one asked for (in plies,
-//   2d - 1, for a plug-in that reports plies);
+//   best move, and never report a depth beyond the one asked for (2d - 1
+//   for a plug-in that searches and reports a depth d request as 2d - 1);
 // - every mate distance a plug-in reports in a line is real (claims.h),
 //   over those positions and over known ones (mates, and positions where
 //   plug-ins once failed), in clock and depth modes.
