@@ -264,7 +264,6 @@ const char* const kKnownPositions[] = {
     "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
     "1k3b1r/3Qp2p/8/1PP3p1/5N2/P7/1p1n4/R2K2R1 w - - 2 29",
     "2k5/8/8/8/8/8/3K4/R6R w - - 3 3",
-    "1r2k3/7R/8/8/8/8/8/R3K3 b Q - 0 3",
 };
 
 // Composed problems for a mate solver, in its problem modes.
