@@ -1,5 +1,6 @@
-# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N [-DKIND=nodes|problems|endings] -P check_bench.cmake
-# Runs enghost --bench on the plug-in and compares the total node count;
+# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N [-DKIND=nodes|problems|endings] [-DDEPTH=D] -P check_bench.cmake
+# Runs enghost --bench (at depth D when given) on the plug-in and compares
+# the total node count;
 # with KIND problems enghost --bench --problems and its total report count,
 # with KIND endings enghost --bench --endings and its total root-move count.
 if(KIND STREQUAL "problems")
@@ -11,6 +12,9 @@ elseif(KIND STREQUAL "endings")
 else()
   set(options --bench)
   set(what nodes)
+endif()
+if(DEPTH)
+  list(APPEND options --depth ${DEPTH})
 endif()
 execute_process(COMMAND "${ENGHOST}" ${options} "${PLUGIN}" RESULT_VARIABLE status
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors)

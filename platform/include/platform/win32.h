@@ -111,6 +111,16 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 char* _strlwr(char* text);
 char* _strupr(char* text);
+
+// Bitmap resources.  A resource name below 0x10000 is an integer id.
+#define MAKEINTRESOURCEA(id) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<unsigned short>(id))))
+// Finds bitmap resource `name` (an integer id) among the resources that the
+// module carries (see platform/resources.h for how a module gets them) and
+// answers a handle to it, or null when the module has no such picture (a
+// null module is the main program).  The handle stays valid while the
+// module stays loaded; on Linux it points at the picture's device-independent
+// form: the 40-byte header, the colour table and the pixel rows.
+HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name);
 #endif
 
 namespace platform {
