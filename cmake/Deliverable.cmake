@@ -1,13 +1,19 @@
 # add_deliverable(<target> FILE <shipped file name> EXPORTS <names...>
-#                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>])
+#                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>]
+#                 [IMPORTS_FROM <module file name> IMPORTS <names...>] [TEST_ONLY])
 #
 # Declares a shipped library: built under its exact file name (which is also
 # its soname), exporting exactly the listed names and nothing else, linked as
 # every library of the system is (hidden symbols, symbols bound inside the
 # module, no unique symbols that would survive an unload).  Plug-ins land in
 # ${ENG_OUTPUT_DIR}, side by side as they would be installed.
+# IMPORTS_FROM names the one module (besides the run-time and Tamrik32.dll)
+# whose functions the library imports by name, and IMPORTS those functions;
+# the module goes into LIBS.  TEST_ONLY marks a library that only tests load
+# (a stand-in module): it is built the same way but joins none of the checks
+# that go through the shipped libraries.
 function(add_deliverable target)
-  cmake_parse_arguments(D "" "FILE;OUTPUT_DIR" "EXPORTS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(D "TEST_ONLY" "FILE;OUTPUT_DIR;IMPORTS_FROM" "EXPORTS;SOURCES;LIBS;IMPORTS" ${ARGN})
   if(NOT D_FILE OR NOT D_EXPORTS)
     message(FATAL_ERROR "add_deliverable(${target}): FILE and EXPORTS are required")
   endif()
@@ -28,7 +34,11 @@ function(add_deliverable target)
     VISIBILITY_INLINES_HIDDEN ON)
   set_property(TARGET ${target} PROPERTY ENG_SHIPPED_FILE "${D_FILE}")
   set_property(TARGET ${target} PROPERTY ENG_EXPORTS "${D_EXPORTS}")
-  set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
+  set_property(TARGET ${target} PROPERTY ENG_IMPORT_MODULE "${D_IMPORTS_FROM}")
+  set_property(TARGET ${target} PROPERTY ENG_IMPORTS "${D_IMPORTS}")
+  if(NOT D_TEST_ONLY)
+    set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
+  endif()
 
   set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}_exports")
   if(WIN32)
