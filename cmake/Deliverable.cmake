@@ -1,19 +1,25 @@
 # add_deliverable(<target> FILE <shipped file name> EXPORTS <names...>
 #                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>]
-#                 [IMPORTS_FROM <module file name> IMPORTS <names...>] [TEST_ONLY])
+#                 [IMPORTS_FROM <module file name> IMPORTS <names...>]
+#                 [TEST_ONLY] [KEEP_THREAD_CALLS])
 #
 # Declares a shipped library: built under its exact file name (which is also
 # its soname), exporting exactly the listed names and nothing else, linked as
 # every library of the system is (hidden symbols, symbols bound inside the
 # module, no unique symbols that would survive an unload).  Plug-ins land in
 # ${ENG_OUTPUT_DIR}, side by side as they would be installed.
+#
+# Every library gets the load-time hook that asks not to be told of threads
+# starting and ending, unless KEEP_THREAD_CALLS says it must be told.
+# TEST_ONLY builds a library the same way for tests (stand-in modules,
+# fixtures) without listing it among the shipped ones that the export,
+# robustness, bench and Windows checks go by.
 # IMPORTS_FROM names the one module (besides the run-time and Tamrik32.dll)
 # whose functions the library imports by name, and IMPORTS those functions;
-# the module goes into LIBS.  TEST_ONLY marks a library that only tests load
-# (a stand-in module): it is built the same way but joins none of the checks
-# that go through the shipped libraries.
+# the module goes into LIBS.  The export checks hold it to exactly those.
 function(add_deliverable target)
-  cmake_parse_arguments(D "TEST_ONLY" "FILE;OUTPUT_DIR;IMPORTS_FROM" "EXPORTS;SOURCES;LIBS;IMPORTS" ${ARGN})
+  cmake_parse_arguments(D "TEST_ONLY;KEEP_THREAD_CALLS" "FILE;OUTPUT_DIR;IMPORTS_FROM"
+                        "EXPORTS;SOURCES;LIBS;IMPORTS" ${ARGN})
   if(NOT D_FILE OR NOT D_EXPORTS)
     message(FATAL_ERROR "add_deliverable(${target}): FILE and EXPORTS are required")
   endif()
@@ -25,6 +31,10 @@ function(add_deliverable target)
 
   add_library(${target} SHARED ${D_SOURCES})
   target_link_libraries(${target} PRIVATE ${D_LIBS})
+  if(NOT D_KEEP_THREAD_CALLS)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:platform_dll_main>)
+    target_link_libraries(${target} PRIVATE platform)
+  endif()
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME "${stem}" SUFFIX "${ext}"
     LIBRARY_OUTPUT_DIRECTORY "${D_OUTPUT_DIR}"
@@ -79,12 +89,29 @@ function(eng_module_library target)
 endfunction()
 
 # register_perft_engine(<name> <library target> <function>)
-# Makes `perft <name> FEN DEPTH` run <function>, declared as
-#   bool <function>(const char* fen, int depth, PerftDivideFn divide, void* ctx,
-#                   std::uint64_t* nodes, char* error, std::size_t error_size);
-# (see tools/perft/perft_engine.h).  The engine's own directory calls this.
+# Makes `perft <name> FEN DEPTH` run <function>, a PerftRunFn of
+# interface/perft.h that the engine's glue defines.  The engine's own
+# directory calls this.
 function(register_perft_engine name lib fn)
   set_property(GLOBAL APPEND PROPERTY ENG_PERFT_ENGINES "${name}|${lib}|${fn}")
+endfunction()
+
+# register_perft_fen_engine(<name> <library target> <function>)
+# The older entry that reads FEN text itself (PerftTextRunFn of
+# tools/perft/perft_engine.h), for engines not yet moved to the request path.
+function(register_perft_fen_engine name lib fn)
+  set_property(GLOBAL APPEND PROPERTY ENG_PERFT_FEN_ENGINES "${name}|${lib}|${fn}")
+endfunction()
+
+# eng_version_library(<target> <MACRO> <value> SOURCES <files...>)
+# One version of an engine built in two: a module library whose sources see
+# <MACRO>=<value>, which the engine's config.h turns into its version record.
+# Everything that includes the engine's headers through this target sees the
+# same value.
+function(eng_version_library target macro value)
+  cmake_parse_arguments(V "" "" "SOURCES" ${ARGN})
+  eng_module_library(${target} ${V_SOURCES})
+  target_compile_definitions(${target} PUBLIC ${macro}=${value})
 endfunction()
 
 # eng_add_test(<target> SOURCES <files...> [LIBS <targets...>])
