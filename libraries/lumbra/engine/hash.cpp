@@ -108,6 +108,15 @@ int lumbra_tt_probe(const TranspositionTables& tt, int side, std::uint32_t key_a
   return lumbra_apply_bound(e->bound, score_from_table(e->score, ply), alpha, beta, score);
 }
 
+std::uint32_t lumbra_tt_move(const TranspositionTables& tt, int side, std::uint32_t key_a, std::uint32_t key_b) {
+  if (!tt.exists() || key_a == 0) return 0;
+  for (int k = 0; k < TtBuckets; ++k) {
+    const TtEntry* e = slot_of(tt, side, key_b, k);
+    if (e->key == key_a) return e->bound == BoundUpper ? 0 : e->move;
+  }
+  return 0;
+}
+
 void lumbra_tt_store(TranspositionTables& tt, int side, std::uint32_t key_a, std::uint32_t key_b, int depth,
                      int score, int alpha, int beta, std::uint32_t move, int ply, int age, int slot) {
   if (!tt.exists() || key_a == 0 || depth < 0) return;

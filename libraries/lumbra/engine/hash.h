@@ -70,6 +70,10 @@ int lumbra_apply_bound(int bound, int value, int& alpha, int& beta, int& score);
 int lumbra_tt_probe(const TranspositionTables& tt, int side, std::uint32_t key_a, std::uint32_t key_b, int depth,
                     int& alpha, int& beta, int& score, int ply, TtProbe& probe);
 
+// The move stored for the position (none for an upper bound), whatever its
+// depth.
+std::uint32_t lumbra_tt_move(const TranspositionTables& tt, int side, std::uint32_t key_a, std::uint32_t key_b);
+
 // Stores a node's result (bound from the window), keeping a deeper entry
 // of the same position where the rules say so.
 void lumbra_tt_store(TranspositionTables& tt, int side, std::uint32_t key_a, std::uint32_t key_b, int depth,

@@ -68,6 +68,38 @@ void report_iteration(Engine& e, int score) {
   if (selector == 1) show_line(e, e.best_line, BestLineLength, score);
 }
 
+// A line cut short by a table hit goes on with the moves the transposition
+// table holds for the positions it reaches, each checked to be legal there,
+// until the line is `limit` moves long, a position repeats or none is stored.
+void complete_line(Engine& e, std::uint32_t* line, int limit) {
+  Position& p = e.pos;
+  int n = 0;
+  int made = 0;
+  for (; n < limit && line[n] != 0; ++n) {
+    const std::uint32_t m = line[n];
+    const std::uint32_t flags = move_flags(m);
+    const int promotion = (flags & FlagPromotion) ? static_cast<int>(flags & FlagPromotionKind) : 0;
+    if (lumbra_find_legal(e, move_from(m), move_to(m), promotion) == 0 || !lumbra_make_move(p, e.keys, m)) break;
+    ++made;
+  }
+  line[n] = 0;
+  if (n == made) {
+    while (n < limit) {
+      const std::uint32_t stored = lumbra_tt_move(e.tt, p.side, p.key_a, p.key_b);
+      if (stored == 0) break;
+      const std::uint32_t flags = move_flags(stored);
+      const int promotion = (flags & FlagPromotion) ? static_cast<int>(flags & FlagPromotionKind) : 0;
+      const std::uint32_t m = lumbra_find_legal(e, move_from(stored), move_to(stored), promotion);
+      if (m == 0 || !lumbra_make_move(p, e.keys, m)) break;
+      ++made;
+      line[n++] = m;
+      line[n] = 0;
+      if (lumbra_repetition(p)) break;
+    }
+  }
+  for (; made > 0; --made) lumbra_unmake_move(p, e.keys);
+}
+
 // The root list: the legal moves, sorted by their ordering score.
 void build_root_list(Engine& e) {
   Position& p = e.pos;
@@ -157,6 +189,7 @@ int lumbra_root_loop(Engine& e, int depth, int alpha, int beta) {
       int n = 1;
       for (; n < RootLineLength - 1 && e.pv[2][n - 1] != 0; ++n) own[n] = e.pv[2][n - 1];
       own[n] = 0;
+      complete_line(e, own, RootLineLength - 1);
       if (rm.slot >= 0) std::memcpy(e.root_lines[rm.slot], own, sizeof own);
     } else if (rm.slot >= 0) {
       std::memcpy(own, e.root_lines[rm.slot], sizeof own);
@@ -176,6 +209,7 @@ int lumbra_root_loop(Engine& e, int depth, int alpha, int beta) {
         int n = 1;
         for (; n < BestLineLength && e.pv[2][n - 1] != 0; ++n) e.best_line[n] = e.pv[2][n - 1];
         e.best_line[n] = 0;
+        complete_line(e, e.best_line, BestLineLength);
       } else {
         int n = 0;
         for (; n < RootLineLength && own[n] != 0; ++n) e.best_line[n] = own[n];

@@ -2,7 +2,6 @@
 // that turns the engine's reports into calls of the four callbacks.
 #include "lumbra/engine/engine.h"
 #include "lumbra/glue/lumbra_library.h"
-#include "platform/win32.h"
 
 namespace {
 
@@ -42,14 +41,6 @@ void connect_listener() {
 }
 
 }  // namespace
-
-#if defined(_WIN32)
-// At load the library asks not to be told of threads starting and ending.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
-  return TRUE;
-}
-#endif
 
 LUMBRA_API int LUMBRA_CALL LumbraInit(int hash_kb, const char* folder) {
   connect_listener();

@@ -1,13 +1,14 @@
-// The entry of the perft tool: the position through the library's own
-// position-text parser, then perft with the state checked after every make
-// and take-back.
+// The entry of the perft tool: the request's position through the text the
+// plug-in would send and the library's own parser, then perft with the
+// state checked after every make and take-back.
 #include <cstdio>
 #include <memory>
 
+#include "interface/perft.h"
 #include "lumbra/engine/engine.h"
 #include "lumbra/engine/perft.h"
 #include "lumbra/engine/position_text.h"
-#include "perft_engine.h"
+#include "lumbra/glue/request_text.h"
 
 namespace {
 
@@ -16,36 +17,43 @@ struct Divide {
   void* ctx;
 };
 
+// The host's form of an engine move: squares file * 8 + rank, promotion codes.
+host::HostMove host_move(std::uint32_t move) {
+  static const std::uint8_t codes[6] = {0, 0, host::PieceKnight, host::PieceBishop, host::PieceRook, host::PieceQueen};
+  const std::uint32_t flags = lumbra::move_flags(move);
+  const int kind = (flags & lumbra::FlagPromotion) ? static_cast<int>(flags & lumbra::FlagPromotionKind) : 0;
+  return {static_cast<std::uint8_t>(host::swap_square_halves(lumbra::move_from(move))),
+          static_cast<std::uint8_t>(host::swap_square_halves(lumbra::move_to(move))), 0, codes[kind]};
+}
+
 void divide_move(void* ctx, std::uint32_t move, std::uint64_t nodes) {
   const Divide& d = *static_cast<const Divide*>(ctx);
-  char text[8];
-  const int from = lumbra::move_from(move);
-  const int to = lumbra::move_to(move);
-  const std::uint32_t flags = lumbra::move_flags(move);
-  int n = std::snprintf(text, sizeof text, "%c%d%c%d", 'a' + (from & 7), (from >> 3) + 1, 'a' + (to & 7), (to >> 3) + 1);
-  if (flags & lumbra::FlagPromotion) {
-    text[n++] = "  nbrq"[flags & lumbra::FlagPromotionKind];
-    text[n] = '\0';
-  }
-  d.fn(d.ctx, text, nodes);
+  d.fn(d.ctx, host_move(move), nodes);
 }
 
 }  // namespace
 
-bool lumbra_perft(const char* fen, int depth, PerftDivideFn divide, void* ctx, std::uint64_t* nodes, char* error,
-                  std::size_t error_size) {
+bool lumbra_perft(const host::AnalyseRequest& position, int depth, PerftDivideFn divide, void* ctx,
+                  std::uint64_t* nodes, char* error, std::size_t error_size) {
   using namespace lumbra;
-  auto engine = std::make_unique<Engine>();
-  Engine& e = *engine;
-  lumbra_build_tables(e.tables);
-  lumbra_draw_keys(e.keys);
   if (depth < 0 || depth > MaxPly) {
     std::snprintf(error, error_size, "depth must be 0 to %d", MaxPly);
     return false;
   }
-  if (lumbra_parse_fen(e.pos, e.keys, e.tables, fen) != 0) {
-    std::snprintf(error, error_size, "position text refused: %s", fen);
-    return false;
+  auto engine = std::make_unique<Engine>();
+  Engine& e = *engine;
+  lumbra_build_tables(e.tables);
+  lumbra_draw_keys(e.keys);
+  if (position.start_flag) {
+    lumbra_initial_board(e.pos);
+    lumbra_setup_position(e.pos, e.keys);
+  } else {
+    char text[lumbra_glue::RequestTextSize];
+    lumbra_glue::request_position_text(position, text);
+    if (lumbra_parse_fen(e.pos, e.keys, e.tables, text) != 0) {
+      std::snprintf(error, error_size, "position text refused: %s", text);
+      return false;
+    }
   }
   Divide d{divide, ctx};
   const PerftRun run = lumbra_perft(e, depth, true, divide ? divide_move : nullptr, &d);
