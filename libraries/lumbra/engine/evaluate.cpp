@@ -24,19 +24,6 @@ struct Context {
   int bishop_colours[2] = {};
 };
 
-bool passed_pawn(const Position& p, int side, int sq) {
-  const int f = file_of(sq);
-  const int opp = opponent(side);
-  for (int s = sq + forward(side); s >= 0 && s < 64; s += forward(side)) {
-    if (p.kind[s] == Pawn) return false;
-    for (int dx : {-1, 1}) {
-      const int nf = f + dx;
-      if (nf >= 0 && nf <= 7 && p.kind[s + dx] == Pawn && p.colour[s + dx] == opp) return false;
-    }
-  }
-  return true;
-}
-
 // An own pawn stands in front of this one on its file.
 bool pawn_in_front(const Position& p, int side, int sq) {
   for (int s = sq + forward(side); s >= 0 && s < 64; s += forward(side))
@@ -137,7 +124,7 @@ int pawn_terms(Context& c, int side, int sq) {
   }
   if (p.pawns_on_file[side][f] > 1 && pawn_in_front(p, side, sq)) v -= p.pawns_on_file[opp][f] ? d + 4 : d + 8;
 
-  if (passed_pawn(p, side, sq)) {
+  if (lumbra_passed_pawn(p, side, sq)) {
     int value;
     if (p.nonpawn[opp] == 0)
       value = PassedNoPieces[r];
@@ -363,7 +350,7 @@ bool distant_passer(const Position& p, int side) {
   for (int i = 0; i < p.count[side]; ++i) {
     const int sq = p.list[side][i];
     const int f = file_of(sq);
-    if (p.kind[sq] == Pawn && (f <= 1 || f >= 6) && passed_pawn(p, side, sq)) return true;
+    if (p.kind[sq] == Pawn && (f <= 1 || f >= 6) && lumbra_passed_pawn(p, side, sq)) return true;
   }
   return false;
 }
@@ -426,6 +413,19 @@ int scale_white_score(const Position& p, const StaticTables& t, const Phase& ph,
 }
 
 }  // namespace
+
+bool lumbra_passed_pawn(const Position& p, int side, int sq) {
+  const int f = file_of(sq);
+  const int opp = opponent(side);
+  for (int s = sq + forward(side); s >= 0 && s < 64; s += forward(side)) {
+    if (p.kind[s] == Pawn) return false;
+    for (int dx : {-1, 1}) {
+      const int nf = f + dx;
+      if (nf >= 0 && nf <= 7 && p.kind[s + dx] == Pawn && p.colour[s + dx] == opp) return false;
+    }
+  }
+  return true;
+}
 
 bool lumbra_minor_draw(const Position& p) {
   if (p.pawn_material[White] || p.pawn_material[Black]) return false;

@@ -73,6 +73,19 @@ void for_pawn_captures(const MoveTables& mt, int table, int from, Fn&& fn) {
     if (file_of(to) != file_of(from)) fn(to);
 }
 
+// The squares of the side's pawns that can take en passant.
+template <typename Fn>
+void for_ep_captures(const Position& p, Fn&& fn) {
+  if (p.ep == 0) return;
+  const int victim = p.ep - forward(p.side);
+  for (int dx : {-1, 1}) {
+    const int f = file_of(victim) + dx;
+    if (f < 0 || f > 7) continue;
+    const int from = victim + dx;
+    if (p.kind[from] == Pawn && p.colour[from] == p.side) fn(from);
+  }
+}
+
 // What tells whether a quiet move gives check: the squares from which each
 // kind attacks the opposing king, and the men whose leaving opens a line of
 // one of their sliders onto it (with the squares of that line).
@@ -193,16 +206,7 @@ void lumbra_generate(const Position& p, const StaticTables& t, const OrderingHin
     for (int to : {home + 2, home - 2})
       if (lumbra_can_castle(p, t, to)) score_move(p, h, home, to, FlagCastling, sink);
   }
-  if (p.ep != 0) {
-    const int victim = p.ep - forward(side);
-    for (int dx : {-1, 1}) {
-      const int f = file_of(victim) + dx;
-      if (f < 0 || f > 7) continue;
-      const int from = victim + dx;
-      if (p.kind[from] == Pawn && p.colour[from] == side)
-        score_move(p, h, from, p.ep, FlagCapture | FlagEnPassant, sink);
-    }
-  }
+  for_ep_captures(p, [&](int from) { score_move(p, h, from, p.ep, FlagCapture | FlagEnPassant, sink); });
 }
 
 void lumbra_generate_quiescence(const Position& p, const StaticTables& t, bool checks, MoveSink& sink) {
@@ -258,16 +262,7 @@ void lumbra_generate_quiescence(const Position& p, const StaticTables& t, bool c
       }
     }
   }
-  if (p.ep != 0) {
-    const int victim = p.ep - forward(side);
-    for (int dx : {-1, 1}) {
-      const int f = file_of(victim) + dx;
-      if (f < 0 || f > 7) continue;
-      const int from = victim + dx;
-      if (p.kind[from] == Pawn && p.colour[from] == side)
-        sink.push(make_move_word(from, p.ep, FlagCapture | FlagEnPassant), 99);
-    }
-  }
+  for_ep_captures(p, [&](int from) { sink.push(make_move_word(from, p.ep, FlagCapture | FlagEnPassant), 99); });
 }
 
 bool lumbra_attacked(const Position& p, const StaticTables& t, int sq, int by) {

@@ -6,22 +6,6 @@
 namespace lumbra {
 namespace {
 
-// True when no opposing pawn stands in front of the square on its file or
-// the neighbouring files, and no own pawn in front on its file.
-bool passed(const Position& p, int side, int sq) {
-  const int f = file_of(sq);
-  const int opp = opponent(side);
-  for (int s = sq + forward(side); s >= 0 && s < 64; s += forward(side)) {
-    if (p.kind[s] == Pawn) return false;
-    for (int dx : {-1, 1}) {
-      const int nf = f + dx;
-      if (nf < 0 || nf > 7) continue;
-      if (p.kind[s + dx] == Pawn && p.colour[s + dx] == opp) return false;
-    }
-  }
-  return true;
-}
-
 bool path_free(const Position& p, int side, int sq) {
   for (int s = sq + forward(side); s >= 0 && s < 64; s += forward(side))
     if (p.colour[s] != NoColour) return false;
@@ -99,7 +83,7 @@ void lumbra_prepare_root(const Position& p, const StaticTables& t, RootTables& r
     for (int side = 0; side < 2; ++side) {
       for (int i = 0; i < p.count[side]; ++i) {
         const int ps = p.list[side][i];
-        if (p.kind[ps] != Pawn || !passed(p, side, ps)) continue;
+        if (p.kind[ps] != Pawn || !lumbra_passed_pawn(p, side, ps)) continue;
         const int weight = path_free(p, side, ps) ? 5 : 1;
         for (int k = 0; k < 2; ++k)
           for (int sq = 0; sq < 64; ++sq)
