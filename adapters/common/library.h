@@ -38,7 +38,8 @@ class EngineLibrary {
   FARPROC function(int i) const { return i >= 0 && i < count_ ? functions_[i] : nullptr; }
   template <typename F>
   F get(int i) const {
-    return reinterpret_cast<F>(function(i));
+    // Through the function type that matches every other.
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(function(i)));
   }
   // The plug-in's folder as found by the last load, ending with its separator.
   const char* folder() const { return folder_; }

@@ -8,6 +8,13 @@
 #include <set>
 #include <string>
 
+#if defined(_WIN32)
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
 #include "hostplugin/plugin.h"
 #include "hostplugin/reports.h"
 #include "interface/move_text.h"
@@ -18,11 +25,42 @@
 namespace lumbra_plugin_test {
 namespace {
 
-// The plug-in loaded for one test and unloaded after it, so that a test may
-// load a copy of it from another folder.
+// A scratch folder of this process, removed afterwards.
+class Folder {
+ public:
+  explicit Folder(const char* name) {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("lumbra_plugin_" + std::string(name) + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  std::string copy(const char* from, const char* as) {
+    std::filesystem::copy_file(from, path_ / as);
+    return (path_ / as).string();
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The plug-in loaded for one test and unloaded after it.  Each test loads a
+// copy with the library from a folder of its own, so that the learn and log
+// files it writes stay there and no test sees what an earlier run learned.
 class Plugin : public ::testing::Test {
  protected:
-  void SetUp() override { load(LUMBRA_PLUGIN); }
+  void SetUp() override {
+    home_.copy(LUMBRA_LIBRARY, "lumbra k2.dll");
+    load(home_.copy(LUMBRA_PLUGIN, "Lumbra K2.eng"));
+  }
+  void TearDown() override { plugin_.unload(); }
   void load(const std::string& path) {
     plugin_.unload();
     std::string error;
@@ -30,6 +68,7 @@ class Plugin : public ::testing::Test {
   }
   const hostplugin::PluginEntries& entries() const { return plugin_.entries(); }
 
+  Folder home_{"home"};
   hostplugin::LoadedPlugin plugin_;
 };
 
@@ -175,26 +214,6 @@ TEST_F(Plugin, EnPassantFileThatDoesNotCountIsCleared) {
 }
 
 // A folder of its own with copies of the files a test puts there.
-class Folder {
- public:
-  explicit Folder(const char* name) {
-    path_ = std::filesystem::temp_directory_path() / (std::string("lumbra_plugin_") + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string copy(const char* from, const char* as) {
-    std::filesystem::copy_file(from, path_ / as);
-    return (path_ / as).string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
 TEST_F(Plugin, StartFailsWithoutAUsableLibrary) {
   plugin_.unload();
   {
@@ -222,6 +241,21 @@ TEST_F(Plugin, StartFailsWithoutAUsableLibrary) {
     EXPECT_EQ(entries().eng5(), 0);
     plugin_.unload();
   }
+#if !defined(_WIN32)
+  {
+    // A folder whose path does not fit the plug-in's 512 bytes.
+    Folder dir("long");
+    std::filesystem::path deep = dir.path();
+    while (deep.string().size() < 530) deep /= std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    std::filesystem::copy_file(LUMBRA_LIBRARY, deep / "lumbra k2.dll");
+    std::filesystem::copy_file(LUMBRA_PLUGIN, deep / "Lumbra K2.eng");
+    load((deep / "Lumbra K2.eng").string());
+    testkit::Session session(entries(), 1024, false);
+    EXPECT_EQ(session.start(), 9) << "the module path is cut";
+    plugin_.unload();
+  }
+#endif
   {
     // The same copy with the real library starts.
     Folder dir("copied");

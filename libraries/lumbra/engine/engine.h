@@ -78,7 +78,7 @@ struct Engine {
   bool learning = false;
   bool store_flag = false;
   bool stop_at_ponder_hit = false;
-  int taints = 0;       // repetitions and mate-distance cuts seen; a node below one is not stored
+  bool cut_short[PlyArray + 2] = {};  // the node returned a repetition or a mate-distance cut: its parent is not stored
   int last_score = 0;   // the best score of the last search
   int average = 0;      // the running average of the iterations' scores
   int width = InitialHalfWidth;  // the half-width of the aspiration window

@@ -20,15 +20,20 @@ struct Context {
   const AttackMaps& maps;
   const Phase& ph;
   int total_pawns;
+  std::uint64_t pawns[2];  // the squares of each side's pawns
   int threatened[2] = {};
   int bishop_colours[2] = {};
+
+  bool passed(int side, int sq) const {
+    return !(t.pawns.passage[side][sq] & pawns[opponent(side)]) && !(t.pawns.front[side][sq] & pawns[side]);
+  }
 };
 
-// An own pawn stands in front of this one on its file.
-bool pawn_in_front(const Position& p, int side, int sq) {
-  for (int s = sq + forward(side); s >= 0 && s < 64; s += forward(side))
-    if (p.kind[s] == Pawn && p.colour[s] == side) return true;
-  return false;
+std::uint64_t pawn_squares(const Position& p, int side) {
+  std::uint64_t set = 0;
+  for (int i = 0; i < p.count[side]; ++i)
+    if (p.kind[p.list[side][i]] == Pawn) set |= std::uint64_t{1} << p.list[side][i];
+  return set;
 }
 
 bool rook_behind(const Position& p, int side, int sq) {
@@ -122,9 +127,9 @@ int pawn_terms(Context& c, int side, int sq) {
       v += HalfOpenByAttackers[n > 5 ? 5 : n];
     }
   }
-  if (p.pawns_on_file[side][f] > 1 && pawn_in_front(p, side, sq)) v -= p.pawns_on_file[opp][f] ? d + 4 : d + 8;
+  if (p.pawns_on_file[side][f] > 1 && (c.t.pawns.front[side][sq] & c.pawns[side])) v -= p.pawns_on_file[opp][f] ? d + 4 : d + 8;
 
-  if (lumbra_passed_pawn(p, side, sq)) {
+  if (c.passed(side, sq)) {
     int value;
     if (p.nonpawn[opp] == 0)
       value = PassedNoPieces[r];
@@ -281,10 +286,11 @@ int king_terms(Context& c, int side, int sq) {
     v += danger * ph.king_attack_weight / 16;
   }
 
-  const int home = side == White ? E1 : E8;
+  // Castled: a bonus; not castled: a penalty, also for a king that has left
+  // its home square (and with it the right to castle).
   if (p.castled[side])
     v += ph.castled_bonus;
-  else if (sq == home)
+  else
     v += -40 / (d + 1);
 
   const bool heavy = p.count[opp] > 0 && [&] {
@@ -346,11 +352,12 @@ int side_terms(Context& c, int side) {
 }
 
 // A passed pawn on an outer file while the pawn material is level.
-bool distant_passer(const Position& p, int side) {
+bool distant_passer(const Context& c, int side) {
+  const Position& p = c.p;
   for (int i = 0; i < p.count[side]; ++i) {
     const int sq = p.list[side][i];
     const int f = file_of(sq);
-    if (p.kind[sq] == Pawn && (f <= 1 || f >= 6) && lumbra_passed_pawn(p, side, sq)) return true;
+    if (p.kind[sq] == Pawn && (f <= 1 || f >= 6) && c.passed(side, sq)) return true;
   }
   return false;
 }
@@ -414,17 +421,8 @@ int scale_white_score(const Position& p, const StaticTables& t, const Phase& ph,
 
 }  // namespace
 
-bool lumbra_passed_pawn(const Position& p, int side, int sq) {
-  const int f = file_of(sq);
-  const int opp = opponent(side);
-  for (int s = sq + forward(side); s >= 0 && s < 64; s += forward(side)) {
-    if (p.kind[s] == Pawn) return false;
-    for (int dx : {-1, 1}) {
-      const int nf = f + dx;
-      if (nf >= 0 && nf <= 7 && p.kind[s + dx] == Pawn && p.colour[s + dx] == opp) return false;
-    }
-  }
-  return true;
+bool lumbra_passed_pawn(const Position& p, const StaticTables& t, int side, int sq) {
+  return !(t.pawns.passage[side][sq] & pawn_squares(p, opponent(side))) && !(t.pawns.front[side][sq] & pawn_squares(p, side));
 }
 
 bool lumbra_minor_draw(const Position& p) {
@@ -440,13 +438,14 @@ bool lumbra_minor_draw(const Position& p) {
 int lumbra_evaluate(const Position& p, const StaticTables& t, const RootTables& root, const AttackMaps& maps,
                     EvalNotes& notes) {
   const Phase ph = lumbra_phase(p);
-  Context c{p, t, root, maps, ph, (p.pawn_material[White] + p.pawn_material[Black]) / Values[Pawn]};
+  Context c{p, t, root, maps, ph, (p.pawn_material[White] + p.pawn_material[Black]) / Values[Pawn],
+            {pawn_squares(p, White), pawn_squares(p, Black)}};
   int terms[2];
   for (int side = 0; side < 2; ++side) terms[side] = side_terms(c, side);
   for (int side = 0; side < 2; ++side) {
     if (c.bishop_colours[side] == 3) terms[side] += ph.bishop_pair;
     if (c.threatened[side] > 1) terms[side] -= ManyThreatsPenalty;
-    if (ph.endgame_weight > 2 && p.pawn_material[White] == p.pawn_material[Black] && distant_passer(p, side))
+    if (ph.endgame_weight > 2 && p.pawn_material[White] == p.pawn_material[Black] && distant_passer(c, side))
       terms[side] += ph.distant_pawn;
   }
   int white = terms[White] + p.material[White] - terms[Black] - p.material[Black];

@@ -68,7 +68,7 @@ bool lumbra_minor_draw(const Position& p);
 
 // No pawn in front of the side's pawn on its file and no opposing pawn in
 // front of it on the neighbouring files.
-bool lumbra_passed_pawn(const Position& p, int side, int sq);
+bool lumbra_passed_pawn(const Position& p, const StaticTables& t, int side, int sq);
 
 // King and pawn against king: true when the side with the pawn wins.
 bool lumbra_kpk_wins(int strong, int strong_king, int weak_king, int pawn, bool strong_to_move);

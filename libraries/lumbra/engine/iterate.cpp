@@ -243,7 +243,6 @@ void lumbra_deepen(Engine& e) {
 
   e.nodes = 0;
   e.deepest = 0;
-  e.taints = 0;
   e.iteration_depth = 0;
   Clock& c = e.clock;
   c.next_check = c.interval;

@@ -83,7 +83,7 @@ void lumbra_prepare_root(const Position& p, const StaticTables& t, RootTables& r
     for (int side = 0; side < 2; ++side) {
       for (int i = 0; i < p.count[side]; ++i) {
         const int ps = p.list[side][i];
-        if (p.kind[ps] != Pawn || !lumbra_passed_pawn(p, side, ps)) continue;
+        if (p.kind[ps] != Pawn || !lumbra_passed_pawn(p, t, side, ps)) continue;
         const int weight = path_free(p, side, ps) ? 5 : 1;
         for (int k = 0; k < 2; ++k)
           for (int sq = 0; sq < 64; ++sq)

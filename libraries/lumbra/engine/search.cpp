@@ -131,21 +131,21 @@ int lumbra_search(Engine& e, int ply, int depth, int alpha, int beta, bool null_
 
   // 1. Repetition of a position of the game or the line, and the fifty-move rule.
   if (ply <= e.budget + 3 && lumbra_repetition(p)) {
-    ++e.taints;
+    e.cut_short[ply] = true;
     return DrawScore;
   }
   if (p.game_length - p.irreversible > FiftyMovePlies) return DrawScore;
 
-  // 2. The node's static score.
+  // 2. The node's static score.  (Every move made here was legal, so the
+  // opposing king is never attacked.)
   const int own_king = king_square(p, side);
-  if (lumbra_attacked(p, t, king_square(p, opp), side)) return KingCapture - ply;
   const bool in_check = lumbra_attacked(p, t, own_king, opp);
   bool draw = false;
   const int stat = lumbra_evaluate_node(e, ply, alpha, beta, draw);
   if (draw) return DrawScore;
   if (ply > MaxPly) return stat;
   if (ply + e.root_best > Mate - 2) {
-    ++e.taints;
+    e.cut_short[ply] = true;
     return stat;
   }
   const bool mate_window = alpha >= MateBand || beta <= -MateBand || alpha <= -MateBand || beta >= MateBand;
@@ -246,7 +246,7 @@ int lumbra_search(Engine& e, int ply, int depth, int alpha, int beta, bool null_
   }
 
   // 7. The move loop, best first.
-  const int taints_before = e.taints;
+  bool tainted = false;
   int best = quiescence ? stat : -Mate - 1;
   std::uint32_t best_move = 0;
   int legal = 0;
@@ -254,13 +254,19 @@ int lumbra_search(Engine& e, int ply, int depth, int alpha, int beta, bool null_
     pick(moves, i, count);
     const std::uint32_t m = moves[i].move;
     if (quiescence && moves[i].score + stat < alpha - QuiescenceSlack && !(move_flags(m) & FlagCheck)) continue;
+    // Only a king move, an evasion, en passant or a man on a line through
+    // the king can leave the king attacked.
+    const bool needs_test = in_check || own_king == move_from(m) || (move_flags(m) & FlagEnPassant) ||
+                            t.distance.aligned[own_king][move_from(m)];
     if (!lumbra_make_move(p, e.keys, m)) continue;
-    if (lumbra_attacked(p, t, own_king == move_from(m) ? move_to(m) : own_king, opp)) {
+    if (needs_test && lumbra_attacked(p, t, own_king == move_from(m) ? move_to(m) : own_king, opp)) {
       lumbra_unmake_move(p, e.keys);
       continue;
     }
     ++legal;
+    e.cut_short[ply + 1] = false;
     const int v = -lumbra_search(e, ply + 1, depth - 1, -beta, -alpha, false, count);
+    tainted |= e.cut_short[ply + 1];
     lumbra_unmake_move(p, e.keys);
     if (e.stop.load(std::memory_order_relaxed)) return 0;
     if (v > best) {
@@ -297,7 +303,6 @@ int lumbra_search(Engine& e, int ply, int depth, int alpha, int beta, bool null_
       k.best = best_move;
     }
   }
-  const bool tainted = e.taints != taints_before;
   if (!tainted && !is_promotion(best_move) && depth >= 0) {
     lumbra_tt_store(e.tt, side, p.key_a, p.key_b, depth, best, alpha0, beta0, best_move, ply, e.root_age, probe.slot);
     if (e.learning && e.store_flag && ply < LearnPlies)

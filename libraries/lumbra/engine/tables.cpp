@@ -116,10 +116,26 @@ void lumbra_build_tables(StaticTables& tables) {
       const int dr = std::abs(rank_of(a) - rank_of(b));
       d.manhattan[a][b] = static_cast<std::uint8_t>(df + dr);
       d.king[a][b] = static_cast<std::uint8_t>(df > dr ? df : dr);
+      d.aligned[a][b] = static_cast<std::uint8_t>(a != b && (df == 0 || dr == 0 || df == dr));
     }
     d.manhattan[a][64] = 64;
     d.king[a][64] = 64;
     d.square_colour[a] = static_cast<std::uint8_t>((file_of(a) + rank_of(a)) & 1);
+  }
+
+  PawnMasks& pm = tables.pawns;
+  for (int side = 0; side < 2; ++side) {
+    for (int sq = 0; sq < 64; ++sq) {
+      pm.front[side][sq] = 0;
+      pm.passage[side][sq] = 0;
+      for (int s = sq + forward(side); s >= 0 && s < 64; s += forward(side)) {
+        pm.front[side][sq] |= std::uint64_t{1} << s;
+        for (int df = -1; df <= 1; ++df) {
+          const int f = file_of(s) + df;
+          if (f >= 0 && f <= 7) pm.passage[side][sq] |= std::uint64_t{1} << (s + df);
+        }
+      }
+    }
   }
 }
 

@@ -39,6 +39,7 @@ struct DistanceTables {
   std::uint8_t manhattan[64][65];  // file distance + rank distance
   std::uint8_t king[64][65];       // the larger of the two
   std::uint8_t square_colour[64];  // 0 dark (a1), 1 light
+  std::uint8_t aligned[64][64];    // 1 when two squares share a rank, file or diagonal
 };
 
 // Position keys: two independent 32-bit halves per colour, kind 0..6 and
@@ -48,9 +49,17 @@ struct PositionKeys {
   std::uint32_t b[2][7][64];
 };
 
+// Pawn masks, as sets of squares (bit = square): the squares in front of a
+// square on its file, and on its file and the neighbouring files.
+struct PawnMasks {
+  std::uint64_t front[2][64];
+  std::uint64_t passage[2][64];
+};
+
 struct StaticTables {
   MoveTables moves;
   DistanceTables distance;
+  PawnMasks pawns;
 };
 
 // Builds the move, distance and colour tables.

@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
 #include "lumbra/engine/engine.h"
 #include "lumbra/engine/position_text.h"
 
@@ -88,7 +95,7 @@ class Recorder {
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& name) {
-    path_ = std::filesystem::temp_directory_path() / ("lumbra_test_" + name + "_" + std::to_string(counter()++));
+    path_ = std::filesystem::temp_directory_path() / ("lumbra_test_" + name + "_" + std::to_string(getpid()) + "_" + std::to_string(counter()++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

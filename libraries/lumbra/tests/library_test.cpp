@@ -32,9 +32,9 @@ class LoadedLibrary : public ::testing::Test {
     ASSERT_NE(standin_, nullptr) << platform::last_load_error();
     library_ = LoadLibraryA(LibraryPath.c_str());
     ASSERT_NE(library_, nullptr) << platform::last_load_error();
-    calls_ = reinterpret_cast<StandInCallsFn>(GetProcAddress(standin_, "StandInCalls"));
-    clear_ = reinterpret_cast<StandInClearFn>(GetProcAddress(standin_, "StandInClear"));
-    set_hook_ = reinterpret_cast<StandInSetHookFn>(GetProcAddress(standin_, "StandInSetHook"));
+    calls_ = function<StandInCallsFn>(standin_, "StandInCalls");
+    clear_ = function<StandInClearFn>(standin_, "StandInClear");
+    set_hook_ = function<StandInSetHookFn>(standin_, "StandInSetHook");
     ASSERT_TRUE(calls_ && clear_ && set_hook_);
     for (const char* name : {"LumbraInit", "LumbraExit", "LumbraSetPosition", "LumbraSetStartPosition",
                              "LumbraEnterMove", "LumbraSetTime", "LumbraSetBlitz", "LumbraSetInfinite",
@@ -49,8 +49,12 @@ class LoadedLibrary : public ::testing::Test {
     if (standin_) FreeLibrary(standin_);
   }
   template <typename F>
+  static F function(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  }
+  template <typename F>
   F fn(const char* name) {
-    return reinterpret_cast<F>(GetProcAddress(library_, name));
+    return function<F>(library_, name);
   }
   std::vector<StandInCall> calls() {
     int n = 0;

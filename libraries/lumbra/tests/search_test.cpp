@@ -276,13 +276,64 @@ TEST(Hash, TableSizesAndWithoutTables) {
   EXPECT_EQ(lumbra::lumbra_tt_sizes(512).kilobytes(), 0);
   EXPECT_EQ(lumbra::lumbra_tt_sizes(-5).kilobytes(), 0);
   EXPECT_GT(lumbra::lumbra_tt_sizes(0x7fffffff).n, 0);
+  ScratchFolder dir("small_tables");
   lumbra::Engine* big = new lumbra::Engine;
-  EXPECT_EQ(lumbra::lumbra_init(*big, 512, ""), 0);
+  EXPECT_EQ(lumbra::lumbra_init(*big, 512, dir.folder().c_str()), 0);
   Recorder r(*big);
   search_depth(*big, "6k1/5ppp/8/8/8/8/1q3PPP/3R2K1 w - -", 4);
   EXPECT_EQ(r.best_move(), "d1d8");
   lumbra::lumbra_exit(*big);
   delete big;
+}
+
+TEST(Search, MoreRootMovesThanLineSlots) {
+  // 218 legal moves: the lines of those beyond the first 128 are not kept.
+  const char* fen = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - -";
+  auto e = make_engine();
+  Recorder r(*e);
+  search_depth(*e, fen, 2, 250);
+  EXPECT_EQ(e->root_count, 218);
+  // Each iteration reports the lines of the moves that have one.
+  int lines = 0;
+  int iterations = 0;
+  for (const Report& rep : r.reports) {
+    if (rep.kind == 'L') ++lines;
+    if (rep.kind == 'N' && lines) {
+      EXPECT_EQ(lines, lumbra::RootLineSlots);
+      lines = 0;
+      ++iterations;
+    }
+  }
+  EXPECT_GE(iterations, 1);
+  int slots = 0;
+  for (int i = 0; i < e->root_count; ++i) slots += e->root[i].slot >= 0;
+  EXPECT_EQ(slots, lumbra::RootLineSlots);
+}
+
+TEST(Search, LearnedResultCountsOnlyWithALegalMove) {
+  auto e = make_engine();
+  ASSERT_TRUE(set_fen(*e, "4k3/8/8/8/8/8/4P3/4K3 w - -"));
+  lumbra::lumbra_prepare_root(e->pos, e->tables, e->root_tables);
+  e->iteration_depth = 3;
+  e->budget = 6;
+  e->root_best = -lumbra::Mate;
+  e->learn.read = true;
+  e->learning = true;
+  auto probe_with = [&](const char* from, const char* to) {
+    lumbra::LearnRecord& rec = e->learn.table[lumbra::White][e->pos.key_b & (lumbra::LearnRecords - 1)];
+    rec = lumbra::LearnRecord{};
+    rec.key = e->pos.key_a;
+    rec.score = 5000;
+    rec.bound = lumbra::BoundExact;
+    rec.depth = 10;
+    rec.move = lumbra::make_move_word(sq(from), sq(to), 0);
+    e->tt.clear();
+    e->stop = 0;
+    return lumbra::lumbra_search(*e, 2, 3, -lumbra::Infinity, lumbra::Infinity, false, 20);
+  };
+  EXPECT_EQ(probe_with("e2", "e4"), 5000);
+  EXPECT_NE(probe_with("e2", "e5"), 5000) << "no such move here";
+  EXPECT_NE(probe_with("e1", "e2"), 5000) << "onto an own man";
 }
 
 }  // namespace
