@@ -56,8 +56,8 @@ ClockCall clock_call(const host::AnalyseRequest& r) {
   }
 }
 
-bool repeat_stop_if_stopped(AdapterState& s, RepeatStop repeat_stop) {
-  if (s.stop.load() == 0) return false;
+bool repeat_stop_if_stopped(const std::atomic<int>& stop, RepeatStop repeat_stop) {
+  if (stop.load() == 0) return false;
   if (repeat_stop) repeat_stop();
   return true;
 }

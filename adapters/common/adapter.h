@@ -80,7 +80,7 @@ inline int lines_wanted(const host::AnalyseRequest& r) { return r.lines_wanted <
 // `repeat_stop` (the plug-in's Eng3) is called again and nothing is written
 // or sent.  Answers true when the stop was repeated.
 using RepeatStop = void (*)();
-bool repeat_stop_if_stopped(AdapterState& s, RepeatStop repeat_stop);
+bool repeat_stop_if_stopped(const std::atomic<int>& stop, RepeatStop repeat_stop);
 
 // 344: current depth := depth; DepthDisplay 20 := depth, 22 := deepest.
 void report_depth(AdapterState& s, int depth, int deepest);

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/position_text.h"
 #include "interface/perft.h"
 #include "lumbra/engine/engine.h"
 #include "lumbra/engine/perft.h"
 #include "lumbra/engine/position_text.h"
-#include "lumbra/glue/request_text.h"
 
 namespace {
 
@@ -48,8 +48,9 @@ bool lumbra_perft(const host::AnalyseRequest& position, int depth, PerftDivideFn
     lumbra_initial_board(e.pos);
     lumbra_setup_position(e.pos, e.keys);
   } else {
-    char text[lumbra_glue::RequestTextSize];
-    lumbra_glue::request_position_text(position, text);
+    host::AnalyseRequest request = position;
+    char text[adapter::PositionTextSize];
+    adapter::build_position_text(request, text, sizeof text);
     if (lumbra_parse_fen(e.pos, e.keys, e.tables, text) != 0) {
       std::snprintf(error, error_size, "position text refused: %s", text);
       return false;
