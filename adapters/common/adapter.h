@@ -32,6 +32,12 @@ class EntryGate {
   std::atomic<bool> held_{false};
 };
 
+// Eng1's answers that the adapters share (each has its own for a library
+// it cannot use).
+constexpr int StartOk = 0;
+constexpr int StartRefused = 1;
+constexpr int StartFailed = 2;
+
 struct AdapterState {
   volatile LONG initialised = 0;  // changed only by atomic exchange
   std::atomic<int> busy{0};

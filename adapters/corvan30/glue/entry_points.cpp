@@ -22,9 +22,9 @@ using namespace corvan30;
 
 namespace {
 
-constexpr int StartOk = 0;
-constexpr int StartRefused = 1;
-constexpr int StartFailed = 2;
+using adapter::StartFailed;
+using adapter::StartOk;
+using adapter::StartRefused;
 constexpr int StartNoLibrary = 6;
 
 // The library's one export, which fills the engine table.

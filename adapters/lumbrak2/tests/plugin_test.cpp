@@ -257,10 +257,14 @@ TEST_F(Plugin, StartFailsWithoutAUsableLibrary) {
   }
 #endif
   {
-    // The same copy with the real library starts.
+    // The same copy with the real library starts, also in a folder whose
+    // name holds the plug-in's own: only the last component is its name.
     Folder dir("copied");
-    dir.copy(LUMBRA_LIBRARY, "lumbra k2.dll");
-    load(dir.copy(LUMBRA_PLUGIN, "Lumbra K2.eng"));
+    const std::filesystem::path inner = dir.path() / "Lumbra K2.eng folder";
+    std::filesystem::create_directories(inner);
+    std::filesystem::copy_file(LUMBRA_LIBRARY, inner / "lumbra k2.dll");
+    std::filesystem::copy_file(LUMBRA_PLUGIN, inner / "Lumbra K2.eng");
+    load((inner / "Lumbra K2.eng").string());
     testkit::Session session(entries(), 1024, true);
     session.search(testkit::depth_request(3));
     EXPECT_NE(session.best_move_text(), "(none)");
