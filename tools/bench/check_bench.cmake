@@ -1,16 +1,20 @@
-# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N [-DDEPTH=D] [-DPROBLEMS=ON] -P check_bench.cmake
+# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N [-DKIND=nodes|problems|endings] [-DDEPTH=D] -P check_bench.cmake
 # Runs enghost --bench (at depth D when given) on the plug-in and compares
-# the total node count, or with PROBLEMS enghost --bench --problems and its
-# total report count.
-if(PROBLEMS)
+# the total node count;
+# with KIND problems enghost --bench --problems and its total report count,
+# with KIND endings enghost --bench --endings and its total root-move count.
+if(KIND STREQUAL "problems")
   set(options --bench --problems)
   set(what reports)
+elseif(KIND STREQUAL "endings")
+  set(options --bench --endings)
+  set(what moves)
 else()
   set(options --bench)
   set(what nodes)
-  if(DEPTH)
-    list(APPEND options --depth ${DEPTH})
-  endif()
+endif()
+if(DEPTH)
+  list(APPEND options --depth ${DEPTH})
 endif()
 execute_process(COMMAND "${ENGHOST}" ${options} "${PLUGIN}" RESULT_VARIABLE status
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors)

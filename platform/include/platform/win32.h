@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -140,6 +141,13 @@ const char* last_load_error();
 // The tick counter behind GetTickCount: the test source when one is set,
 // else the system's.
 DWORD tick_count();
+
+// Opens a file with the C run-time's fopen and the mode given, under the
+// file-name rules of LoadLibraryA: '\' separates like '/', a relative path is
+// taken from the current folder, and each path component is matched
+// ignoring case (an exact match first).  A drive letter is no more than a
+// folder name on Linux.  Answers null when the file cannot be opened.
+std::FILE* open_file(const char* path, const char* mode);
 
 }  // namespace platform
 
