@@ -21,6 +21,7 @@ const Listed kListed[] = {
     {"Zugrin5.eng", {true, MateUnit::Moves}},
     {"Endbase4.eng", {false, MateUnit::Plies, true, 5}},
     {"Endbase_xq.eng", {false, MateUnit::Plies, true, 5}},
+    {"Corvan30.eng", {false, MateUnit::Moves, false, 0, true}},
 };
 
 bool same_name(const std::string& a, const char* b) {

@@ -1,7 +1,7 @@
 // The engine plug-ins of this build, for the checks that run on each of
 // them, and what those checks must know of each: whether it is a mate
-// solver (searched in its problem modes) or an endgame database, and the
-// unit of its mate distances.  A plug-in not listed in plugin_list.cpp is an engine that
+// solver (searched in its problem modes) or an endgame database, the unit
+// of its mate distances, and the unit of the depths it reports.  A plug-in not listed in plugin_list.cpp is an engine that
 // counts mate distances in moves, as most do; add a line for any other.
 #pragma once
 
@@ -21,6 +21,9 @@ struct PluginTraits {
   // have one), and gives no value and no move for a position of more.
   bool database = false;
   int database_men = 0;
+  // Searches a depth request of depth d to its own depth 2d - 1 (where a
+  // quiet move costs two) and reports depths in that unit.
+  bool depth_in_plies = false;
 };
 
 // The shipped .eng files of this build, as paths.

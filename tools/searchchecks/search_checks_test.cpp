@@ -2,7 +2,8 @@
 // - every search ends: over positions from played games, short clock
 //   searches (some of them pondering until a ponder hit) and fixed-depth
 //   searches at small depths return within a generous bound with a legal
-//   best move, and never report a depth beyond the one asked for;
+//   best move, and never report a depth beyond the one asked for (2d - 1
+//   for a plug-in that searches and reports a depth d request as 2d - 1);
 // - every mate distance a plug-in reports in a line is real (claims.h),
 //   over those positions and over known ones (mates, and positions where
 //   plug-ins once failed), in clock and depth modes.
@@ -13,6 +14,7 @@
 // ends, not a timing test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -153,7 +155,8 @@ bool check_search(Probe& probe, const std::string& path, const hostchess::Search
   } else if (!traits.mate_solver && !beyond_tables && o.returned) {
     fail("no best move");
   }
-  if (settings.mode == host::ModeDepth && o.deepest > settings.depth)
+  const int deepest = traits.depth_in_plies ? std::max(2 * settings.depth - 1, 1) : settings.depth;
+  if (settings.mode == host::ModeDepth && o.deepest > deepest)
     fail("depth " + std::to_string(o.deepest) + " reported, beyond the depth asked for");
   tally.unchecked += o.claims_cut;
   for (const Claim& c : o.claims) {
@@ -259,6 +262,8 @@ const char* const kKnownPositions[] = {
     "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9",
     "7r/8/1P1p4/2p1P1k1/p1P3p1/3P2Rb/KP4N1/8 b - - 0 46",
     "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
+    "1k3b1r/3Qp2p/8/1PP3p1/5N2/P7/1p1n4/R2K2R1 w - - 2 29",
+    "2k5/8/8/8/8/8/3K4/R6R w - - 3 3",
 };
 
 // Composed problems for a mate solver, in its problem modes.
