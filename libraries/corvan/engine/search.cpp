@@ -1059,11 +1059,16 @@ int search_node(Engine& e, Node& n, int a, int alpha, int beta) {
             r <= e.previous_score - FailLowDrop) {
           fail_low_checked = true;
           e.stable.store(0, std::memory_order_relaxed);
+          // The probe searches in the child's record: the move's own line
+          // is kept, so that the line reported with its score is its own.
+          Move kept[PvMax + 1];
+          std::memcpy(kept, c.line, sizeof kept);
           threat_probe(e, n, -ScoreInfinite, a - 2);
           if (kVersion.deeper_fail_low_recheck && a >= 6 && !F) {
             F = true;
             continue;
           }
+          std::memcpy(c.line, kept, sizeof kept);
         }
         break;
       }
