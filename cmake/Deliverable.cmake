@@ -1,5 +1,6 @@
 # add_deliverable(<target> FILE <shipped file name> EXPORTS <names...>
 #                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>]
+#                 [IMPORTS_FROM <module file name> IMPORTS <names...>]
 #                 [TEST_ONLY] [KEEP_THREAD_CALLS] [DLL_MAIN] [NEEDS <file>])
 #
 # Declares a shipped library: built under its exact file name (which is also
@@ -14,6 +15,10 @@
 # fixtures) without listing it among the shipped ones that the export,
 # robustness, bench and Windows checks go by.
 #
+# IMPORTS_FROM names the one module (besides the run-time and Tamrik32.dll)
+# whose functions the library imports by name, and IMPORTS those functions;
+# the module goes into LIBS.  The export checks hold it to exactly those.
+#
 # DLL_MAIN: the library defines its own DllMain, whose answer decides whether
 # it loads (it is then told of threads too, as KEEP_THREAD_CALLS).  On Linux
 # the platform's LoadLibraryA calls it as Windows does.
@@ -27,7 +32,8 @@
 # from the ELF form, where such functions are not decorated (ENG_ELF_EXPORTS
 # holds the ELF names).
 function(add_deliverable target)
-  cmake_parse_arguments(D "TEST_ONLY;KEEP_THREAD_CALLS;DLL_MAIN" "FILE;OUTPUT_DIR;NEEDS" "EXPORTS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(D "TEST_ONLY;KEEP_THREAD_CALLS;DLL_MAIN" "FILE;OUTPUT_DIR;NEEDS;IMPORTS_FROM"
+                        "EXPORTS;SOURCES;LIBS;IMPORTS" ${ARGN})
   if(NOT D_FILE OR NOT D_EXPORTS)
     message(FATAL_ERROR "add_deliverable(${target}): FILE and EXPORTS are required")
   endif()
@@ -62,6 +68,8 @@ function(add_deliverable target)
   endforeach()
   set_property(TARGET ${target} PROPERTY ENG_ELF_EXPORTS "${elf_exports}")
   set_property(TARGET ${target} PROPERTY ENG_NEEDS "${D_NEEDS}")
+  set_property(TARGET ${target} PROPERTY ENG_IMPORT_MODULE "${D_IMPORTS_FROM}")
+  set_property(TARGET ${target} PROPERTY ENG_IMPORTS "${D_IMPORTS}")
   if(NOT D_TEST_ONLY)
     set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
   endif()

@@ -5,35 +5,30 @@
 #include <cstdint>
 #include <cstring>
 
-#include "adapters/library_loader.h"
-#include "adapters/logo.h"
-#include "handlers.h"
-#include "identity.h"
+#include "common/library.h"
+#include "common/logo.h"
+#include "corvan30/glue/handlers.h"
+#include "corvan30/glue/identity.h"
+#include "corvan30/glue/parameters.h"
+#include "corvan30/glue/request.h"
+#include "corvan30/glue/state.h"
+#include "corvan30/glue/timer.h"
+#include "interface/displays.h"
 #include "interface/entry_points.h"
 #include "interface/parameters.h"
 #include "interface/report.h"
-#include "parameters.h"
-#include "request.h"
-#include "state.h"
-#include "timer.h"
 
 using namespace corvan30;
 
 namespace {
 
-constexpr int StartOk = 0;
-constexpr int StartRefused = 1;
-constexpr int StartFailed = 2;
+using adapter::StartFailed;
+using adapter::StartOk;
+using adapter::StartRefused;
 constexpr int StartNoLibrary = 6;
 
-// Eng1, Eng2 and Eng9 hold the gate while they run: no search starts on a
-// plug-in being started or ended, no two run at once (also not from inside
-// a report), and Eng2 frees nothing under a running search.
-bool enter(PluginState& p) {
-  bool expected = false;
-  return p.gate.compare_exchange_strong(expected, true);
-}
-void leave(PluginState& p) { p.gate.store(false); }
+// The library's one export, which fills the engine table.
+constexpr adapter::LibraryFunction LibraryFunctions[] = {{"EngineInit", true}};
 
 bool is_initialised(PluginState& p) { return InterlockedExchange(&p.initialised, p.initialised) != 0; }
 
@@ -41,18 +36,11 @@ bool is_initialised(PluginState& p) { return InterlockedExchange(&p.initialised,
 void unload_library(PluginState& p) {
   if (auto close = engine_slot<DLLENGINECLOSE>(SLOT_CLOSE)) close();
   std::memset(&p.table, 0, sizeof p.table);
-  if (p.library != nullptr) FreeLibrary(p.library);
-  p.library = nullptr;
+  p.library.unload();
   p.engine_init = nullptr;
 }
 
-void forget_records(PluginState& p) {
-  p.mainline = nullptr;
-  p.current_move = nullptr;
-  p.depth = nullptr;
-  p.nodes = nullptr;
-  p.memory = nullptr;
-}
+void forget_records(PluginState& p) { p.displays.release(); }
 
 // Bytes of the hash memory, in 64 bits and clamped.
 std::uint32_t hash_bytes(int kb) {
@@ -66,29 +54,26 @@ ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisp
                           host::DepthDisplay* depth, host::NodesDisplay* nodes,
                           host::MemoryDisplay* memory, int hash_kb, int, int) {
   PluginState& p = plugin();
-  if (!enter(p)) return StartRefused;
-  if (is_initialised(p) || p.mainline != nullptr || InterlockedExchange(&p.initialised, 1) != 0) {
-    leave(p);
+  if (!p.gate.try_enter()) return StartRefused;
+  if (is_initialised(p) || p.displays.holding() || InterlockedExchange(&p.initialised, 1) != 0) {
+    p.gate.leave();
     return StartRefused;
   }
   p.handlers = HANDLERTABLE{&Eng34, &Eng33, &Eng30, &Eng31, &Eng32};
   std::memset(&p.table, 0, sizeof p.table);
-  p.library = adapters::load_library_beside(identity.own_file, identity.library_file, adapters::PathCase::Upper);
-  p.engine_init = p.library ? reinterpret_cast<ENGINEINIT>(GetProcAddress(p.library, "EngineInit")) : nullptr;
+  p.engine_init = p.library.load(identity.own_file, identity.library_file, LibraryFunctions, 1)
+                      ? p.library.get<ENGINEINIT>(0)
+                      : nullptr;
   if (p.engine_init) p.engine_init(&p.handlers, &p.table);
   auto open = engine_slot<DLLENGINEOPEN>(SLOT_OPEN);
   const std::uint32_t bytes = open ? open(hash_bytes(hash_kb)) : static_cast<std::uint32_t>(std::max(hash_kb, 0));
-  p.mainline = mainline;
-  p.current_move = current;
-  p.depth = depth;
-  p.nodes = nodes;
-  p.memory = memory;
-  if (memory != nullptr) memory->memory = static_cast<std::int32_t>(bytes / 1024);
-  if (p.library == nullptr || p.engine_init == nullptr || open == nullptr) {
+  p.displays.hold(mainline, current, depth, nodes, memory);
+  host::write_memory_figure(p.displays, static_cast<std::int32_t>(bytes / 1024));
+  if (!p.library.loaded() || p.engine_init == nullptr || open == nullptr) {
     unload_library(p);
     forget_records(p);
     InterlockedExchange(&p.initialised, 0);
-    leave(p);
+    p.gate.leave();
     return StartNoLibrary;
   }
   std::memset(&p.params, 0, sizeof p.params);
@@ -103,25 +88,25 @@ ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisp
     unload_library(p);
     forget_records(p);
     InterlockedExchange(&p.initialised, 0);
-    leave(p);
+    p.gate.leave();
     return StartFailed;
   }
-  leave(p);
+  p.gate.leave();
   return StartOk;
 }
 
 ENG_API int ENG_CALL Eng2() {
   PluginState& p = plugin();
-  if (!enter(p)) return 0;  // a search is running: free nothing
+  if (!p.gate.try_enter()) return 0;  // a search is running: free nothing
   if (!is_initialised(p)) {
-    leave(p);
+    p.gate.leave();
     return 0;
   }
   stop_timer_thread();
   unload_library(p);
   forget_records(p);
   const int was = InterlockedExchange(&p.initialised, 0);
-  leave(p);
+  p.gate.leave();
   return was;
 }
 
@@ -143,9 +128,9 @@ ENG_API int ENG_CALL Eng8() { return identity.rating; }
 
 ENG_API int ENG_CALL Eng9(host::AnalyseRequest* request) {
   PluginState& p = plugin();
-  if (request == nullptr || !enter(p)) return 0;
+  if (request == nullptr || !p.gate.try_enter()) return 0;
   if (!is_initialised(p)) {
-    leave(p);
+    p.gate.leave();
     return 0;
   }
   p.busy.store(1);
@@ -154,9 +139,9 @@ ENG_API int ENG_CALL Eng9(host::AnalyseRequest* request) {
   const bool position = send_position(*request);
   send_clock(*request);
   send_parameters(*request);
-  host::send_report(host::ReportNewAnalysis, p.mainline);
+  host::send_new_analysis(p.displays);
   p.last_depth = 0;
-  if (p.mainline != nullptr) p.mainline->line_count = 0;
+  if (p.displays.mainline != nullptr) p.displays.mainline->line_count = 0;
   p.search_start = GetTickCount();
   p.lines_wanted = request->lines_wanted >= 2 ? std::min<int>(request->lines_wanted, host::MaxDisplayLines) : 1;
   host::reset_line_table(p.lines);
@@ -171,7 +156,7 @@ ENG_API int ENG_CALL Eng9(host::AnalyseRequest* request) {
   }
   p.ponder_hit.store(0);
   p.busy.store(0);
-  leave(p);
+  p.gate.leave();
   return 0;
 }
 
@@ -190,7 +175,7 @@ ENG_API void ENG_CALL Eng11() {}
 ENG_API int ENG_CALL Eng12(int) { return identity.capabilities; }
 
 ENG_API host::ParameterList* ENG_CALL Eng13() {
-  return host::eng13_parameter_list(parameter_list(), plugin().mainline);
+  return host::eng13_parameter_list(parameter_list(), plugin().displays.mainline);
 }
 
 ENG_API int ENG_CALL Eng14(host::ParameterList* list) {
@@ -198,6 +183,6 @@ ENG_API int ENG_CALL Eng14(host::ParameterList* list) {
 }
 
 ENG_API HBITMAP ENG_CALL Eng19(int kind) {
-  static constexpr adapters::LogoSet logos{identity.own_file, {0, LogoResource, 0}};
-  return adapters::logo_bitmap(plugin().logo, logos, kind);
+  static constexpr adapter::LogoSet logos{identity.own_file, {0, LogoResource, 0}};
+  return adapter::logo_bitmap(plugin().logo, logos, kind);
 }

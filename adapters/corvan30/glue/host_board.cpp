@@ -1,5 +1,5 @@
 // A small host-board replay for the promotion byte.
-#include "host_board.h"
+#include "corvan30/glue/host_board.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The nine entries of the list, field i of the engine parameters each.
-#include "parameters.h"
+#include "corvan30/glue/parameters.h"
 
 #include "interface/parameters.h"
 

@@ -1,13 +1,14 @@
 // The handlers and the conversions to host values.
-#include "reports.h"
+#include "corvan30/glue/reports.h"
 
 #include <cstring>
 
-#include "handlers.h"
-#include "host_board.h"
+#include "corvan30/glue/handlers.h"
+#include "corvan30/glue/host_board.h"
+#include "interface/displays.h"
 #include "interface/entry_points.h"
 #include "interface/lines.h"
-#include "state.h"
+#include "corvan30/glue/state.h"
 
 using namespace corvan30;
 using corvan_api::MOVE;
@@ -62,11 +63,8 @@ int check_depth_limit(int depth) {
 namespace {
 
 // A handler called after a stop repeats it and reports nothing.
-bool stopped_repeat() {
-  if (plugin().stop.load() == 0) return false;
-  Eng3();
-  return true;
-}
+void repeat_stop() { Eng3(); }
+bool stopped_repeat() { return adapter::repeat_stop_if_stopped(plugin().stop, repeat_stop); }
 
 // A ponder hit that came before the engine's search began is handed over now.
 void deliver_ponder_hit() {
@@ -78,7 +76,7 @@ void deliver_ponder_hit() {
 
 void send_single_line(int depth, int score, std::uint32_t ms, const MOVE* pv) {
   PluginState& p = plugin();
-  host::MainlineDisplay* d = p.mainline;
+  host::MainlineDisplay* d = p.displays.mainline;
   if (d == nullptr) return;
   host::HostMove moves[corvan_api::PV_MOVES];
   const int n = pv_to_host(pv, p.root_board, moves);
@@ -99,7 +97,7 @@ void send_single_line(int depth, int score, std::uint32_t ms, const MOVE* pv) {
 
 void merge_corvan_lines(int depth, int score, const MOVE* pv) {
   PluginState& p = plugin();
-  if (p.mainline == nullptr) return;
+  if (p.displays.mainline == nullptr) return;
   host::HostMove moves[corvan_api::PV_MOVES];
   const int n = pv_to_host(pv, p.root_board, moves);
   host::LineCandidate c{};
@@ -111,7 +109,7 @@ void merge_corvan_lines(int depth, int score, const MOVE* pv) {
   c.seconds = (GetTickCount() + 500u - p.search_start) / 1000u;
   host::MergeRules rules;
   rules.with_depth = true;
-  if (host::merge_lines(p.lines, c, p.lines_wanted, *p.mainline, rules)) p.last_depth = depth;
+  if (host::merge_lines(p.lines, c, p.lines_wanted, *p.displays.mainline, rules)) p.last_depth = depth;
 }
 
 }  // namespace
@@ -134,30 +132,19 @@ ENG_API int ENG_CALL Eng31(int depth, int move) {
   deliver_ponder_hit();
   PluginState& p = plugin();
   if (p.lines_wanted > 1 && check_depth_limit(depth)) return 0;
-  if (depth > p.last_depth && p.depth != nullptr) {
+  if (depth > p.last_depth && p.displays.depth != nullptr) {
     p.last_depth = depth;
-    p.depth->depth = static_cast<std::int16_t>(depth);
-    p.depth->sel_depth = 0;
-    host::send_report(host::ReportDepth, p.depth);
+    host::send_depth(p.displays, depth);
   }
   // The iteration's start comes without a move: only the depth goes out.
-  if (depth > 6 && p.current_move != nullptr && (move & 0xffff) != corvan_api::NO_MOVE) {
-    p.current_move->move = move_to_host(static_cast<MOVE>(move & 0xffff), &p.root_board);
-    p.current_move->number = 0;
-    p.current_move->count = 0;
-    host::send_report(host::ReportCurrentMove, p.current_move);
-  }
+  if (depth > 6 && (move & 0xffff) != corvan_api::NO_MOVE)
+    host::send_current_move(p.displays, move_to_host(static_cast<MOVE>(move & 0xffff), &p.root_board), 0, 0);
   return 0;
 }
 
 ENG_API int ENG_CALL Eng32(std::uint32_t nodes) {
   if (stopped_repeat()) return 0;
-  PluginState& p = plugin();
-  if (p.nodes == nullptr) return 0;
-  p.nodes->nodes_low = nodes;
-  p.nodes->nodes_high = 0;
-  p.nodes->zero = 0;
-  host::send_report(host::ReportNodes, p.nodes);
+  host::send_nodes(plugin().displays, nodes);
   return 0;
 }
 

@@ -1,14 +1,14 @@
 // Request translation for the engine library.
-#include "request.h"
+#include "corvan30/glue/request.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "adapters/position_text.h"
-#include "host_board.h"
-#include "parameters.h"
-#include "reports.h"
-#include "state.h"
+#include "common/position_text.h"
+#include "corvan30/glue/host_board.h"
+#include "corvan30/glue/parameters.h"
+#include "corvan30/glue/reports.h"
+#include "corvan30/glue/state.h"
 
 namespace corvan30 {
 
@@ -23,7 +23,7 @@ bool send_position(host::AnalyseRequest& r) {
     start_board(p.root_board);
   } else {
     char text[128];
-    if (!adapters::build_position_text(r, text, sizeof text)) return false;
+    if (!adapter::build_position_text(r, text, sizeof text)) return false;
     if (set_up) answer = set_up(text);
     std::memcpy(p.root_board, r.board, sizeof p.root_board);
   }

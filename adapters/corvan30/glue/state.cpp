@@ -1,5 +1,5 @@
 // The plug-in's instance.
-#include "state.h"
+#include "corvan30/glue/state.h"
 
 namespace corvan30 {
 

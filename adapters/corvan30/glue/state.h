@@ -6,8 +6,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "adapters/logo.h"
+#include "common/adapter.h"
+#include "common/library.h"
+#include "common/logo.h"
 #include "corvan/glue/engine_library.h"
+#include "interface/displays.h"
 #include "interface/host_records.h"
 #include "interface/lines.h"
 #include "platform/win32.h"
@@ -20,17 +23,13 @@ struct PluginState {
   volatile LONG initialised = 0;
   std::atomic<int> busy{0};
   std::atomic<int> stop{0};
-  std::atomic<bool> gate{false};        // held by Eng1, Eng2 and Eng9 while they run
+  adapter::EntryGate gate;              // held by Eng1, Eng2 and Eng9 while they run
   std::atomic<int> computing{0};        // inside DLLENGINECOMPUTE
   std::atomic<int> ponder_hit{0};       // 1: a ponder hit the engine has not taken yet
 
-  host::MainlineDisplay* mainline = nullptr;
-  host::CurrentMoveDisplay* current_move = nullptr;
-  host::DepthDisplay* depth = nullptr;
-  host::NodesDisplay* nodes = nullptr;
-  host::MemoryDisplay* memory = nullptr;
+  host::HeldDisplays displays;
 
-  HMODULE library = nullptr;
+  adapter::EngineLibrary library;
   ENGINEINIT engine_init = nullptr;
   ENGINETABLE table{};
   HANDLERTABLE handlers{};
@@ -56,7 +55,7 @@ struct PluginState {
   std::uint32_t search_start = 0;
   host::LineTable lines{};
 
-  adapters::LogoCache logo;
+  adapter::LogoCache logo;
 };
 
 PluginState& plugin();

@@ -1,9 +1,9 @@
 // The timer thread.
-#include "timer.h"
+#include "corvan30/glue/timer.h"
 
 #include <cstdint>
 
-#include "state.h"
+#include "corvan30/glue/state.h"
 
 namespace corvan30 {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "adapters/position_text.h"
+#include "common/position_text.h"
 #include "corvan/engine/operations.h"
 #include "corvan/engine/perft.h"
 #include "interface/perft.h"
@@ -43,7 +43,7 @@ bool corvan_perft(const host::AnalyseRequest& position, int depth, PerftDivideFn
                   std::uint64_t* nodes, char* error, std::size_t error_size) {
   host::AnalyseRequest request = position;
   char text[128];
-  if (!adapters::build_position_text(request, text, sizeof text)) {
+  if (!adapter::build_position_text(request, text, sizeof text)) {
     std::snprintf(error, error_size, "the position does not fit in a position text");
     return false;
   }

@@ -1,7 +1,7 @@
 // Eng19's pictures.
-#include "adapters/logo.h"
+#include "common/logo.h"
 
-namespace adapters {
+namespace adapter {
 
 HBITMAP logo_bitmap(LogoCache& cache, const LogoSet& set, int kind) {
   if (kind < 1 || kind > 2 || set.resource[kind] == 0) return nullptr;
@@ -12,4 +12,4 @@ HBITMAP logo_bitmap(LogoCache& cache, const LogoSet& set, int kind) {
   return cache.handle[kind];
 }
 
-}  // namespace adapters
+}  // namespace adapter

@@ -4,7 +4,7 @@
 
 #include "platform/win32.h"
 
-namespace adapters {
+namespace adapter {
 
 // The cached handles of one plug-in, one per kind (1 and 2).
 struct LogoCache {
@@ -22,4 +22,4 @@ struct LogoSet {
 // (a failed load is tried again next time).
 HBITMAP logo_bitmap(LogoCache& cache, const LogoSet& set, int kind);
 
-}  // namespace adapters
+}  // namespace adapter

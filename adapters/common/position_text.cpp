@@ -1,11 +1,11 @@
 // A request's position as text.
-#include "adapters/position_text.h"
+#include "common/position_text.h"
 
-namespace adapters {
+namespace adapter {
 
 bool build_position_text(host::AnalyseRequest& r, char* out, std::size_t size) {
   static constexpr char kLetters[] = "XKQNBRPYxkqnbrpy";
-  char text[96];
+  char text[PositionTextSize];
   std::size_t n = 0;
   for (int rank = 7; rank >= 0; --rank) {
     int run = 0;
@@ -58,4 +58,4 @@ bool build_position_text(host::AnalyseRequest& r, char* out, std::size_t size) {
   return true;
 }
 
-}  // namespace adapters
+}  // namespace adapter
