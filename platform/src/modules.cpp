@@ -257,4 +257,21 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   return static_cast<DWORD>(path.size());
 }
 
+namespace platform {
+
+// The path a Windows program would open: made absolute, each component
+// matched ignoring case; a missing last component keeps its spelling.
+std::FILE* open_file(const char* path, const char* mode) {
+  if (!path || !*path || !mode) return nullptr;
+  return std::fopen(resolve_case(absolute_path(forward_slashes(path))).c_str(), mode);
+}
+
+bool file_exists(const char* path) {
+  if (!path || !*path) return false;
+  struct stat info;
+  return stat(resolve_case(absolute_path(forward_slashes(path))).c_str(), &info) == 0;
+}
+
+}  // namespace platform
+
 #endif

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -110,6 +111,15 @@ const char* last_load_error();
 // The tick counter behind GetTickCount: the test source when one is set,
 // else the system's.
 DWORD tick_count();
+
+// Files with Windows file-name rules, as the libraries name them (a folder
+// they were handed, often lower-cased, and a file name): a backslash
+// separates like '/', and each component of the path is matched ignoring
+// case (an exact match first).  A file that does not exist yet is created under the
+// name as written, in the folder so found.  On Windows these are fopen and
+// an existence test.
+std::FILE* open_file(const char* path, const char* mode);
+bool file_exists(const char* path);
 
 }  // namespace platform
 
