@@ -1,13 +1,20 @@
 # add_deliverable(<target> FILE <shipped file name> EXPORTS <names...>
-#                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>])
+#                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>]
+#                 [IMPORTS_FROM <module file name> IMPORTS <names...>])
 #
 # Declares a shipped library: built under its exact file name (which is also
 # its soname), exporting exactly the listed names and nothing else, linked as
 # every library of the system is (hidden symbols, symbols bound inside the
 # module, no unique symbols that would survive an unload).  Plug-ins land in
 # ${ENG_OUTPUT_DIR}, side by side as they would be installed.
+#
+# IMPORTS_FROM: the library takes the named functions from the module of
+# that file name, which is loaded before it (an engine library calling back
+# into its plug-in).  It is linked against an import stand-in of that name
+# (an import library on Windows, a stub with that soname on Linux) that is
+# never shipped, so loading it fails as on Windows when the module is absent.
 function(add_deliverable target)
-  cmake_parse_arguments(D "" "FILE;OUTPUT_DIR" "EXPORTS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(D "" "FILE;OUTPUT_DIR;IMPORTS_FROM" "EXPORTS;SOURCES;LIBS;IMPORTS" ${ARGN})
   if(NOT D_FILE OR NOT D_EXPORTS)
     message(FATAL_ERROR "add_deliverable(${target}): FILE and EXPORTS are required")
   endif()
@@ -28,7 +35,13 @@ function(add_deliverable target)
     VISIBILITY_INLINES_HIDDEN ON)
   set_property(TARGET ${target} PROPERTY ENG_SHIPPED_FILE "${D_FILE}")
   set_property(TARGET ${target} PROPERTY ENG_EXPORTS "${D_EXPORTS}")
+  set_property(TARGET ${target} PROPERTY ENG_IMPORTS_FROM "${D_IMPORTS_FROM}")
+  set_property(TARGET ${target} PROPERTY ENG_IMPORTS "${D_IMPORTS}")
   set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
+  if(D_IMPORTS_FROM)
+    eng_import_stand_in(${target}_imports "${D_IMPORTS_FROM}" ${D_IMPORTS})
+    target_link_libraries(${target} PRIVATE ${target}_imports)
+  endif()
 
   set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}_exports")
   if(WIN32)
@@ -54,6 +67,43 @@ function(add_deliverable target)
     # Tamrik32.dll is the host's, already loaded when a plug-in is.
     set_target_properties(${target} PROPERTIES LINK_DEPENDS "${gen}.map"
       BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+  endif()
+endfunction()
+
+# eng_import_stand_in(<target> <module file name> <names...>)
+# What a library links against to take functions by name from a module that
+# is loaded before it: on Windows the import library of that module name, on
+# Linux a stub shared library whose soname is that file name.  Neither is
+# shipped; the stub lies in a folder of its own, so nothing finds it at run
+# time.
+function(eng_import_stand_in target module)
+  set(names ${ARGN})
+  set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  if(WIN32)
+    find_program(ENG_DLLTOOL NAMES i686-w64-mingw32-dlltool dlltool REQUIRED)
+    set(def "LIBRARY \"${module}\"\nEXPORTS\n")
+    foreach(name ${names})
+      string(APPEND def "  ${name}\n")
+    endforeach()
+    file(WRITE "${gen}.def" "${def}")
+    add_custom_command(OUTPUT "${gen}.a"
+      COMMAND "${ENG_DLLTOOL}" -d "${gen}.def" -l "${gen}.a" -D "${module}"
+      DEPENDS "${gen}.def" VERBATIM)
+    add_custom_target(${target}_build DEPENDS "${gen}.a")
+    add_library(${target} STATIC IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${gen}.a")
+    add_dependencies(${target} ${target}_build)
+  else()
+    set(code "// Generated: link-time stand-in for ${module}.\n")
+    foreach(name ${names})
+      string(APPEND code "__attribute__((visibility(\"default\"))) void ${name}(void) {}\n")
+    endforeach()
+    file(WRITE "${gen}.c" "${code}")
+    get_filename_component(stem "${module}" NAME_WLE)
+    get_filename_component(ext "${module}" LAST_EXT)
+    add_library(${target} SHARED "${gen}.c")
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "${stem}" SUFFIX "${ext}"
+      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/import-stand-ins/${target}")
   endif()
 endfunction()
 
