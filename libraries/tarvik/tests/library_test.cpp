@@ -1,0 +1,116 @@
+// tarvik07 through its exported functions, loaded after the stand-in for
+// its callback module: start and end, the learn file through InitEngine,
+// the options, the clock functions' answers, game moves and searches that
+// must not report.
+#include <fstream>
+
+#include "library_fixture.h"
+
+namespace tarvik::test {
+namespace {
+
+std::uint8_t* start_board(std::uint8_t (&b)[64]) {
+  const std::uint8_t back[8] = {5, 3, 4, 2, 1, 4, 3, 5};
+  for (int file = 0; file < 8; ++file) {
+    b[file * 8] = back[file];
+    b[file * 8 + 1] = 6;
+    b[file * 8 + 6] = 14;
+    b[file * 8 + 7] = static_cast<std::uint8_t>(back[file] + 8);
+  }
+  return b;
+}
+
+TEST_F(Library, StartsWithoutAFolderAndWritesNoLearnFile) {
+  EXPECT_EQ(f.init(1024, nullptr), 1);
+  EXPECT_EQ(f.quit(), 0);
+}
+
+TEST_F(Library, CreatesItsLearnFileAndWritesItBackAtTheEnd) {
+  const std::string dir = folder();
+  ASSERT_EQ(f.init(64, dir.c_str()), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir + "vxtarvik.lrn"));
+  EXPECT_EQ(std::filesystem::file_size(dir + "vxtarvik.lrn"), 57352u);
+  EXPECT_EQ(f.quit(), 1);
+  ASSERT_EQ(f.init(64, dir.c_str()), 1);  // the file now read back
+  EXPECT_EQ(f.quit(), 1);
+}
+
+TEST_F(Library, RefusesACorruptLearnFileAndLeavesIt) {
+  const std::string dir = folder();
+  { std::ofstream(dir + "vxtarvik.lrn", std::ios::binary) << "not a learn file"; }
+  EXPECT_EQ(f.init(64, dir.c_str()), 0);
+  EXPECT_EQ(f.quit(), 0);
+  EXPECT_EQ(std::filesystem::file_size(dir + "vxtarvik.lrn"), 16u);
+}
+
+TEST_F(Library, OptionsStoreWhatTheyAreGiven) {
+  EXPECT_EQ(f.get_parameter(0, 0), 0);
+  EXPECT_EQ(f.get_parameter(0, 1), 0);
+  EXPECT_EQ(f.get_parameter(99, 1), 99);
+  EXPECT_EQ(f.get_parameter(-3, 0), -3);
+  const int defaults[16] = {0, 32, 16, 8, 4, 110, 427, 433, 685, 1320, 1, 0, 0, 0, 1, 3};
+  for (int id = 1; id <= 15; ++id) EXPECT_EQ(f.get_parameter(id, 1), defaults[id]) << id;
+  f.set_parameter(10, 0);
+  f.set_parameter(15, 1);
+  EXPECT_EQ(f.get_parameter(10, 0), 0);  // the opponent overrides it only for the search
+  f.set_parameter(11, 7);
+  EXPECT_EQ(f.get_parameter(11, 0), 1);
+  f.set_parameter(14, 0x1ff);
+  EXPECT_EQ(f.get_parameter(14, 0), 0xff);
+  f.set_parameter(9, -5000);
+  EXPECT_EQ(f.get_parameter(9, 0), -5000);
+  f.set_parameter(16, 3);
+  f.set_parameter(0, 0);
+  for (int id = 1; id <= 15; ++id) EXPECT_EQ(f.get_parameter(id, 0), defaults[id]) << id;
+}
+
+TEST_F(Library, ClockFunctionsAnswerWhatTheyUse) {
+  EXPECT_EQ(f.set_depth(0), 1);
+  EXPECT_EQ(f.set_depth(40), 40);
+  EXPECT_EQ(f.set_time(300, 0, 0), 1);
+  EXPECT_EQ(f.set_time(300, 38, 5), 38);
+  EXPECT_EQ(f.set_blitz(600), 600);
+  EXPECT_EQ(f.set_infinite(), -4);
+}
+
+TEST_F(Library, GameMovesAreCheckedBeforeTheyArePlayed) {
+  ASSERT_EQ(f.init(64, nullptr), 1);
+  EXPECT_EQ(f.make_move(nullptr), 0);
+  const TarvikMove none{12, 13, 0};
+  EXPECT_EQ(f.make_move(&none), 0);  // no position yet
+  EXPECT_EQ(f.set_start(), 0);
+  const TarvikMove e2e4{4 * 8 + 1, 4 * 8 + 3, 0};
+  const TarvikMove bad[] = {{-1, 3, 0}, {4 * 8 + 1, 64, 0}, {4 * 8 + 1, 4 * 8 + 3, 7}, {4 * 8 + 1, 4 * 8 + 3, 1},
+                            {4 * 8 + 1, 4 * 8 + 4, 0}};
+  for (const TarvikMove& m : bad) EXPECT_EQ(f.make_move(&m), 0);
+  EXPECT_NE(f.make_move(&e2e4), 0);
+  EXPECT_EQ(f.make_move(&e2e4), 0);  // Black to move now
+  EXPECT_EQ(f.quit(), 0);
+}
+
+// Searches with nothing to search send no callback.
+TEST_F(Library, AnalyseOfNothingToSearchSendsNoCallback) {
+  ASSERT_EQ(f.init(64, nullptr), 1);
+  f.set_depth(3);
+  std::uint8_t b[64] = {};
+  f.analyse(1, 0);  // no position yet
+  b[4 * 8] = 1;
+  b[4 * 8 + 7] = 9;
+  f.set_position(b, 0, 0, 0);  // kings only: drawn
+  f.analyse(1, 0);
+  std::uint8_t mated[64] = {};
+  mated[7 * 8 + 7] = 9;      // Black king h8
+  mated[6 * 8 + 6] = 2;      // White queen g7
+  mated[5 * 8 + 5] = 1;      // White king f6
+  f.set_position(mated, 1, 0, 0);
+  f.analyse(1, 0);
+  std::uint8_t start[64] = {};
+  start_board(start)[4 * 8 + 7] = 0;  // no black king: refused
+  f.set_position(start, 0, 0, 15);
+  f.analyse(4, 0);
+  EXPECT_EQ(count_(), 0);
+  EXPECT_EQ(f.quit(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik::test
