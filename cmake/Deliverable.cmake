@@ -1,5 +1,6 @@
 # add_deliverable(<target> FILE <shipped file name> EXPORTS <names...>
 #                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>]
+#                 [TEST_ONLY] [KEEP_THREAD_CALLS]
 #                 [IMPORTS_FROM <module file name> IMPORTS <names...>])
 #
 # Declares a shipped library: built under its exact file name (which is also
@@ -8,13 +9,20 @@
 # module, no unique symbols that would survive an unload).  Plug-ins land in
 # ${ENG_OUTPUT_DIR}, side by side as they would be installed.
 #
+# Every library gets the load-time hook that asks not to be told of threads
+# starting and ending, unless KEEP_THREAD_CALLS says it must be told.
+# TEST_ONLY builds a library the same way for tests (stand-in modules,
+# fixtures) without listing it among the shipped ones that the export,
+# robustness, bench and Windows checks go by.
+#
 # IMPORTS_FROM: the library takes the named functions from the module of
 # that file name, which is loaded before it (an engine library calling back
 # into its plug-in).  It is linked against an import stand-in of that name
 # (an import library on Windows, a stub with that soname on Linux) that is
 # never shipped, so loading it fails as on Windows when the module is absent.
 function(add_deliverable target)
-  cmake_parse_arguments(D "" "FILE;OUTPUT_DIR;IMPORTS_FROM" "EXPORTS;SOURCES;LIBS;IMPORTS" ${ARGN})
+  cmake_parse_arguments(D "TEST_ONLY;KEEP_THREAD_CALLS" "FILE;OUTPUT_DIR;IMPORTS_FROM"
+                        "EXPORTS;SOURCES;LIBS;IMPORTS" ${ARGN})
   if(NOT D_FILE OR NOT D_EXPORTS)
     message(FATAL_ERROR "add_deliverable(${target}): FILE and EXPORTS are required")
   endif()
@@ -26,6 +34,10 @@ function(add_deliverable target)
 
   add_library(${target} SHARED ${D_SOURCES})
   target_link_libraries(${target} PRIVATE ${D_LIBS})
+  if(NOT D_KEEP_THREAD_CALLS)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:platform_dll_main>)
+    target_link_libraries(${target} PRIVATE platform)
+  endif()
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME "${stem}" SUFFIX "${ext}"
     LIBRARY_OUTPUT_DIRECTORY "${D_OUTPUT_DIR}"
@@ -37,7 +49,9 @@ function(add_deliverable target)
   set_property(TARGET ${target} PROPERTY ENG_EXPORTS "${D_EXPORTS}")
   set_property(TARGET ${target} PROPERTY ENG_IMPORTS_FROM "${D_IMPORTS_FROM}")
   set_property(TARGET ${target} PROPERTY ENG_IMPORTS "${D_IMPORTS}")
-  set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
+  if(NOT D_TEST_ONLY)
+    set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
+  endif()
   if(D_IMPORTS_FROM)
     eng_import_stand_in(${target}_imports "${D_IMPORTS_FROM}" ${D_IMPORTS})
     target_link_libraries(${target} PRIVATE ${target}_imports)
@@ -119,12 +133,29 @@ function(eng_module_library target)
 endfunction()
 
 # register_perft_engine(<name> <library target> <function>)
-# Makes `perft <name> FEN DEPTH` run <function>, declared as
-#   bool <function>(const char* fen, int depth, PerftDivideFn divide, void* ctx,
-#                   std::uint64_t* nodes, char* error, std::size_t error_size);
-# (see tools/perft/perft_engine.h).  The engine's own directory calls this.
+# Makes `perft <name> FEN DEPTH` run <function>, a PerftRunFn of
+# interface/perft.h that the engine's glue defines.  The engine's own
+# directory calls this.
 function(register_perft_engine name lib fn)
   set_property(GLOBAL APPEND PROPERTY ENG_PERFT_ENGINES "${name}|${lib}|${fn}")
+endfunction()
+
+# register_perft_fen_engine(<name> <library target> <function>)
+# The older entry that reads FEN text itself (PerftTextRunFn of
+# tools/perft/perft_engine.h), for engines not yet moved to the request path.
+function(register_perft_fen_engine name lib fn)
+  set_property(GLOBAL APPEND PROPERTY ENG_PERFT_FEN_ENGINES "${name}|${lib}|${fn}")
+endfunction()
+
+# eng_version_library(<target> <MACRO> <value> SOURCES <files...>)
+# One version of an engine built in two: a module library whose sources see
+# <MACRO>=<value>, which the engine's config.h turns into its version record.
+# Everything that includes the engine's headers through this target sees the
+# same value.
+function(eng_version_library target macro value)
+  cmake_parse_arguments(V "" "" "SOURCES" ${ARGN})
+  eng_module_library(${target} ${V_SOURCES})
+  target_compile_definitions(${target} PUBLIC ${macro}=${value})
 endfunction()
 
 # eng_add_test(<target> SOURCES <files...> [LIBS <targets...>])

@@ -33,30 +33,22 @@ ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisp
                           host::DepthDisplay* depth, host::NodesDisplay* nodes,
                           host::MemoryDisplay* memory, int hash_kb, int, int) {
   testplugin::State& s = state();
-  if (s.initialised.load() || s.busy.load() || s.mainline) return 1;
+  if (s.initialised.load() || s.busy.load() || s.displays.holding()) return 1;
   if (s.initialised.exchange(1)) return 1;
   if (hash_kb <= 0) {
     // No memory for its tables: the start-up fails.
     s.initialised.store(0);
     return 2;
   }
-  s.mainline = mainline;
-  s.current = current;
-  s.depth = depth;
-  s.nodes = nodes;
-  s.memory = memory;
-  if (memory) memory->memory = hash_kb;
+  s.displays.hold(mainline, current, depth, nodes, memory);
+  host::write_memory_figure(s.displays, hash_kb);
   return 0;
 }
 
 ENG_API int ENG_CALL Eng2() {
   testplugin::State& s = state();
   if (!s.initialised.load()) return 0;
-  s.mainline = nullptr;
-  s.current = nullptr;
-  s.depth = nullptr;
-  s.nodes = nullptr;
-  s.memory = nullptr;
+  s.displays.release();
   return s.initialised.exchange(0);
 }
 
@@ -81,7 +73,7 @@ ENG_API void ENG_CALL Eng11() { state().next_best.fetch_add(1, std::memory_order
 ENG_API int ENG_CALL Eng12(int) { return testplugin::Capability; }
 
 ENG_API host::ParameterList* ENG_CALL Eng13() {
-  return host::eng13_parameter_list(testplugin::g_list, state().mainline);
+  return host::eng13_parameter_list(testplugin::g_list, state().displays.mainline);
 }
 
 ENG_API int ENG_CALL Eng14(host::ParameterList* list) {

@@ -22,7 +22,7 @@ std::int32_t elapsed_seconds(DWORD start) {
 
 // The answer when there is no legal move: an empty line, mated or drawn.
 void report_no_move(const hostchess::Position& pos, DWORD start) {
-  host::MainlineDisplay* m = state().mainline;
+  host::MainlineDisplay* m = state().displays.mainline;
   if (stopped() || !m) return;
   m->flags = host::FlagsSingleLine;
   m->reserved_88 = 0;
@@ -39,7 +39,7 @@ void report_no_move(const hostchess::Position& pos, DWORD start) {
 void report_iteration(const hostchess::Position& pos, const hostchess::MoveList& moves, int best,
                       int depth, std::uint64_t nodes, const host::AnalyseRequest& request,
                       DWORD start) {
-  host::MainlineDisplay* m = state().mainline;
+  host::MainlineDisplay* m = state().displays.mainline;
   if (stopped() || !m) return;
   int score = 10 * depth + state().score_offset;
   std::int32_t seconds = elapsed_seconds(start);
@@ -102,7 +102,7 @@ int search(const host::AnalyseRequest& request) {
   hostchess::Game game;
   std::string error;
   bool readable = hostchess::read_request(request, game, error);
-  host::send_report(host::ReportNewAnalysis, s.mainline);
+  host::send_new_analysis(s.displays);
   s.busy.store(1);
   DWORD start = GetTickCount();
   if (!readable) {
@@ -126,26 +126,13 @@ int search(const host::AnalyseRequest& request) {
       report_no_move(pos, start);
       break;
     }
-    if (s.depth) {
-      s.depth->depth = static_cast<std::int16_t>(depth < 0x7fff ? depth : 0x7fff);
-      s.depth->sel_depth = 0;
-    }
-    if (!stopped()) host::send_report(host::ReportDepth, s.depth);
+    if (!stopped()) host::send_depth(s.displays, depth < 0x7fff ? depth : 0x7fff);
     int first = s.play_last ? moves.count - 1 : 0;
     int best = (first + s.next_best.load(std::memory_order_relaxed)) % moves.count;
-    for (int i = 0; i < moves.count && i < ReportedRootMoves && !stopped() && s.current; ++i) {
-      s.current->number = static_cast<std::int16_t>(i + 1);
-      s.current->count = static_cast<std::int16_t>(moves.count);
-      s.current->move = reported(moves.moves[(best + i) % moves.count]);
-      host::send_report(host::ReportCurrentMove, s.current);
-    }
+    for (int i = 0; i < moves.count && i < ReportedRootMoves && !stopped(); ++i)
+      host::send_current_move(s.displays, reported(moves.moves[(best + i) % moves.count]), i + 1, moves.count);
     nodes += static_cast<std::uint64_t>(moves.count) * static_cast<std::uint64_t>(depth);
-    if (!stopped() && s.nodes) {
-      s.nodes->nodes_low = static_cast<std::uint32_t>(nodes);
-      s.nodes->nodes_high = static_cast<std::uint32_t>(nodes >> 32);
-      s.nodes->zero = 0;
-      host::send_report(host::ReportNodes, s.nodes);
-    }
+    if (!stopped()) host::send_nodes(s.displays, nodes);
     report_iteration(pos, moves, best, depth, nodes, request, start);
     if (unlimited) Sleep(UnlimitedPauseMs);
   }

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "interface/host_records.h"
+#include "interface/displays.h"
 
 namespace testplugin {
 
@@ -26,11 +26,7 @@ struct State {
   std::atomic<bool> stop{false};
   std::atomic<bool> ponder_hit{false};
   std::atomic<int> next_best{0};
-  host::MainlineDisplay* mainline = nullptr;
-  host::CurrentMoveDisplay* current = nullptr;
-  host::DepthDisplay* depth = nullptr;
-  host::NodesDisplay* nodes = nullptr;
-  host::MemoryDisplay* memory = nullptr;
+  host::HeldDisplays displays;
   // Applied parameter values.
   bool play_last = false;
   int score_offset = 0;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "host/tamrik32.h"
 #include "hostchess/notation.h"
 #include "hostplugin/parameters.h"
 #include "testkit/contract.h"

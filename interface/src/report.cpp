@@ -1,6 +1,8 @@
 // Report sending through the host library.
 #include "interface/report.h"
 
+#include "host/tamrik32.h"
+
 namespace host {
 
 // Hands the record's two host words back with it, in the order Func3 takes them.

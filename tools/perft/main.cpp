@@ -8,17 +8,24 @@
 #include <cstring>
 #include <string>
 
+#include "interface/fen.h"
+#include "interface/move_text.h"
 #include "perft_engine.h"
 
 namespace {
 
-void print_divide(void*, const char* move, std::uint64_t nodes) {
+void print_divide(void*, const host::HostMove& move, std::uint64_t nodes) {
+  std::printf("%s: %llu\n", host::move_text(move).c_str(), static_cast<unsigned long long>(nodes));
+}
+
+void print_text_divide(void*, const char* move, std::uint64_t nodes) {
   std::printf("%s: %llu\n", move, static_cast<unsigned long long>(nodes));
 }
 
 int usage() {
   std::fprintf(stderr, "usage: perft ENGINE FEN DEPTH [--divide]\nengines:");
   for (const PerftEngine* e = perft_engines; e->name; ++e) std::fprintf(stderr, " %s", e->name);
+  for (const PerftTextEngine* e = perft_text_engines; e->name; ++e) std::fprintf(stderr, " %s", e->name);
   std::fprintf(stderr, "\n");
   return 2;
 }
@@ -33,14 +40,17 @@ int main(int argc, char** argv) {
     divide = true;
   }
   const PerftEngine* engine = nullptr;
+  const PerftTextEngine* text_engine = nullptr;
   for (const PerftEngine* e = perft_engines; e->name; ++e)
     if (std::strcmp(e->name, argv[1]) == 0) engine = e;
-  if (!engine) {
+  for (const PerftTextEngine* e = perft_text_engines; e->name; ++e)
+    if (std::strcmp(e->name, argv[1]) == 0) text_engine = e;
+  if (!engine && !text_engine) {
     std::fprintf(stderr, "perft: unknown engine '%s'\n", argv[1]);
     return usage();
   }
   char* end = nullptr;
-  long depth = std::strtol(argv[3], &end, 10);
+  const long depth = std::strtol(argv[3], &end, 10);
   if (*argv[3] == '\0' || *end != '\0' || depth < 0 || depth > 20) {
     std::fprintf(stderr, "perft: depth must be a number from 0 to 20, not '%s'\n", argv[3]);
     return 2;
@@ -48,17 +58,28 @@ int main(int argc, char** argv) {
 
   char error[256] = "";
   std::uint64_t nodes = 0;
-  auto start = std::chrono::steady_clock::now();
-  bool ok = engine->run(argv[2], static_cast<int>(depth), divide ? print_divide : nullptr, nullptr,
-                        &nodes, error, sizeof error);
-  auto elapsed = std::chrono::steady_clock::now() - start;
+  bool ok = false;
+  const auto start = std::chrono::steady_clock::now();
+  if (engine) {
+    host::AnalyseRequest request{};
+    std::string why;
+    if (!host::read_fen(argv[2], request, why)) {
+      std::fprintf(stderr, "perft: %s\n", why.c_str());
+      return 1;
+    }
+    ok = engine->run(request, static_cast<int>(depth), divide ? print_divide : nullptr, nullptr, &nodes, error,
+                     sizeof error);
+  } else {
+    ok = text_engine->run(argv[2], static_cast<int>(depth), divide ? print_text_divide : nullptr, nullptr, &nodes,
+                          error, sizeof error);
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
   if (!ok) {
     std::fprintf(stderr, "perft: %s\n", error[0] ? error : "position refused");
     return 1;
   }
-  double seconds = std::chrono::duration<double>(elapsed).count();
+  const double seconds = std::chrono::duration<double>(elapsed).count();
   std::printf("nodes %llu\n", static_cast<unsigned long long>(nodes));
-  std::printf("nps %llu\n",
-              static_cast<unsigned long long>(seconds > 0 ? nodes / seconds : 0));
+  std::printf("nps %llu\n", static_cast<unsigned long long>(seconds > 0 ? nodes / seconds : 0));
   return 0;
 }

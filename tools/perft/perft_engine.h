@@ -1,24 +1,21 @@
-// What an engine provides so that `perft ENGINE FEN DEPTH` can run over its
-// own move generator and make/unmake.
+// The registry of the engines `perft` runs: entries of interface/perft.h,
+// and, while engines move to it, the older entries that read FEN text
+// themselves.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// Called once per root move with --divide: the move in coordinate notation
-// (e2e4, e7e8q) and the leaf count below it.
-using PerftDivideFn = void (*)(void* ctx, const char* move, std::uint64_t nodes);
+#include "interface/perft.h"
 
-// Counts the leaves DEPTH plies below FEN.  When `divide` is not null it is
-// called for every root move.  Answers false with a message in `error` when
-// the FEN is refused.
-using PerftRunFn = bool (*)(const char* fen, int depth, PerftDivideFn divide, void* ctx,
-                            std::uint64_t* nodes, char* error, std::size_t error_size);
-
-struct PerftEngine {
+using PerftTextDivideFn = void (*)(void* ctx, const char* move, std::uint64_t nodes);
+using PerftTextRunFn = bool (*)(const char* fen, int depth, PerftTextDivideFn divide, void* ctx,
+                                std::uint64_t* nodes, char* error, std::size_t error_size);
+struct PerftTextEngine {
   const char* name;
-  PerftRunFn run;
+  PerftTextRunFn run;
 };
 
-// Every registered engine, ended by an entry with a null name.
+// Every registered engine, each list ended by an entry with a null name.
 extern const PerftEngine perft_engines[];
+extern const PerftTextEngine perft_text_engines[];

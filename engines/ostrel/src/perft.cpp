@@ -49,7 +49,7 @@ OSTREL_NAMESPACE_END
 #define OSTREL_PERFT_NAME(v) OSTREL_PERFT_NAME_(v)
 
 // The perft tool's entry: FEN in, leaf count out, optionally divided by root move.
-bool OSTREL_PERFT_NAME(OSTREL_VERSION)(const char* fen, int depth, PerftDivideFn divide, void* ctx,
+bool OSTREL_PERFT_NAME(OSTREL_VERSION)(const char* fen, int depth, PerftTextDivideFn divide, void* ctx,
                                        std::uint64_t* nodes, char* error, std::size_t error_size) {
   using namespace ostrel;
   OstrelPosition root;

@@ -29,11 +29,3 @@ ENG_API int ENG_CALL Eng9(host::AnalyseRequest* request) { return plugin().eng9(
 ENG_API int ENG_CALL Eng10() { return plugin().eng10(); }
 ENG_API void ENG_CALL Eng11() {}
 ENG_API int ENG_CALL Eng12(int) { return ostrel::kCapabilities; }
-
-#if defined(_WIN32)
-// The plug-in needs no notice of threads starting and ending.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
-  return TRUE;
-}
-#endif

@@ -72,15 +72,6 @@ int run_search(GlueState& g, const host::AnalyseRequest& r) {
 
 using namespace quorrin;
 
-#if defined(_WIN32)
-// At load the plug-in asks not to be told of threads starting and ending; it
-// does nothing at unload.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
-  return TRUE;
-}
-#endif
-
 ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisplay* current,
                           host::DepthDisplay* depth, host::NodesDisplay* nodes,
                           host::MemoryDisplay* memory, int hash_kb, int, int) {

@@ -10,16 +10,6 @@ zugrin::ZugrinPlugin g_plugin;
 
 }  // namespace
 
-#if defined(_WIN32)
-// At load the library asks not to be told of threads starting and ending.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
-  return TRUE;
-}
-#else
-__attribute__((constructor)) static void zugrin_at_load() { DisableThreadLibraryCalls(nullptr); }
-#endif
-
 ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisplay* current,
                           host::DepthDisplay* depth, host::NodesDisplay* nodes,
                           host::MemoryDisplay* memory, int, int, int) {

@@ -26,5 +26,5 @@ std::uint64_t zugrin_perft_count(ZugrinSolver& s, int depth, bool verify, bool& 
 }  // namespace zugrin
 
 // The perft driver's entry for this engine.
-bool zugrin_perft(const char* fen, int depth, PerftDivideFn divide, void* ctx, std::uint64_t* nodes,
+bool zugrin_perft(const char* fen, int depth, PerftTextDivideFn divide, void* ctx, std::uint64_t* nodes,
                   char* error, std::size_t error_size);

@@ -1,9 +1,10 @@
 // FEN reading and writing and the checks that make a position playable.
 #include "hostchess/position.h"
 
-#include <cctype>
-#include <cstdlib>
-#include <vector>
+#include <algorithm>
+#include <iterator>
+
+#include "interface/fen.h"
 
 #include "hostchess/movegen.h"
 
@@ -11,104 +12,6 @@ namespace hostchess {
 namespace {
 
 using host::host_square;
-
-constexpr const char* PieceLetters = " kqnbrp";  // indexed by host piece type
-
-// Letter of a host piece code: upper case for White; '?' for a bad code.
-char piece_letter(int code) {
-  if (code == 0 || !valid_piece_code(code)) return '?';
-  char c = PieceLetters[code & 7];
-  return piece_colour(code) == White ? static_cast<char>(std::toupper(c)) : c;
-}
-
-// Host piece code of a FEN letter, 0 when it is none.
-std::uint8_t piece_from_letter(char c) {
-  for (int type = 1; type <= 6; ++type) {
-    if (c == PieceLetters[type]) return make_piece(type, Black);
-    if (c == std::toupper(PieceLetters[type])) return make_piece(type, White);
-  }
-  return 0;
-}
-
-// Splits text at runs of blanks.
-std::vector<std::string_view> split_fields(std::string_view text) {
-  std::vector<std::string_view> fields;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    std::size_t start = i;
-    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i > start) fields.push_back(text.substr(start, i - start));
-  }
-  return fields;
-}
-
-bool parse_placement(std::string_view text, Position& pos, std::string& error) {
-  int rank = 7, file = 0;
-  for (char c : text) {
-    if (c == '/') {
-      if (file != 8) {
-        error = "rank " + std::to_string(rank + 1) + " of the placement does not hold 8 squares";
-        return false;
-      }
-      if (--rank < 0) {
-        error = "the placement has more than 8 ranks";
-        return false;
-      }
-      file = 0;
-    } else if (c >= '1' && c <= '8') {
-      file += c - '0';
-      if (file > 8) {
-        error = "rank " + std::to_string(rank + 1) + " of the placement holds more than 8 squares";
-        return false;
-      }
-    } else if (std::uint8_t code = piece_from_letter(c)) {
-      if (file >= 8) {
-        error = "rank " + std::to_string(rank + 1) + " of the placement holds more than 8 squares";
-        return false;
-      }
-      pos.board[host_square(file++, rank)] = code;
-    } else {
-      error = std::string("'") + c + "' is no piece letter";
-      return false;
-    }
-  }
-  if (rank != 0 || file != 8) {
-    error = "the placement does not describe 8 ranks of 8 squares";
-    return false;
-  }
-  return true;
-}
-
-bool parse_castling(std::string_view text, Position& pos, std::string& error) {
-  if (text == "-") return true;
-  for (char c : text) {
-    std::uint8_t bit = c == 'K'   ? host::CastleWhiteShort
-                       : c == 'Q' ? host::CastleWhiteLong
-                       : c == 'k' ? host::CastleBlackShort
-                       : c == 'q' ? host::CastleBlackLong
-                                  : 0;
-    if (bit == 0 || (pos.castling & bit)) {
-      error = "castling field '" + std::string(text) + "' is not '-' or a set of KQkq";
-      return false;
-    }
-    pos.castling |= bit;
-  }
-  return true;
-}
-
-bool parse_counter(std::string_view text, const char* what, int minimum, int& out,
-                   std::string& error) {
-  bool ok = !text.empty() && text.size() <= 6;
-  for (char c : text) ok = ok && std::isdigit(static_cast<unsigned char>(c));
-  if (ok) out = std::atoi(std::string(text).c_str());
-  if (!ok || out < minimum) {
-    error = std::string(what) + " '" + std::string(text) + "' is not a number of at least " +
-            std::to_string(minimum);
-    return false;
-  }
-  return true;
-}
 
 // One castling right: its bit, letter, king square, rook square, colour.
 struct CastlingRule {
@@ -136,40 +39,18 @@ Position start_position() {
   return pos;
 }
 
-std::string square_name(int square) {
-  if (square < 0 || square > 63) return "??";
-  return {static_cast<char>('a' + host::host_square_file(square)),
-          static_cast<char>('1' + host::host_square_rank(square))};
-}
+std::string square_name(int square) { return host::square_name(square); }
 
 bool parse_fen(std::string_view fen, Position& out, std::string& error) {
-  std::vector<std::string_view> fields = split_fields(fen);
-  if (fields.size() != 4 && fields.size() != 6) {
-    error = "a FEN has 4 or 6 fields (placement, side, castling, en passant, clocks), not " +
-            std::to_string(fields.size());
-    return false;
-  }
+  host::FenFields fields;
+  if (!host::parse_fen(fen, fields, error)) return false;
   Position pos;
-  if (!parse_placement(fields[0], pos, error)) return false;
-  if (fields[1] == "w" || fields[1] == "b") {
-    pos.side = fields[1] == "w" ? White : Black;
-  } else {
-    error = "side to move '" + std::string(fields[1]) + "' is not 'w' or 'b'";
-    return false;
-  }
-  if (!parse_castling(fields[2], pos, error)) return false;
-  std::string_view ep = fields[3];
-  if (ep != "-") {
-    if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || ep[1] < '1' || ep[1] > '8') {
-      error = "en-passant field '" + std::string(ep) + "' is not '-' or a square";
-      return false;
-    }
-    pos.ep_square = host_square(ep[0] - 'a', ep[1] - '1');
-  }
-  if (fields.size() == 6 &&
-      (!parse_counter(fields[4], "half-move clock", 0, pos.halfmove_clock, error) ||
-       !parse_counter(fields[5], "move number", 1, pos.fullmove_number, error)))
-    return false;
+  std::copy(std::begin(fields.board), std::end(fields.board), pos.board);
+  pos.side = fields.side ? Black : White;
+  pos.castling = fields.castling;
+  pos.ep_square = fields.ep_square < 0 ? NoSquare : fields.ep_square;
+  pos.halfmove_clock = fields.halfmove_clock;
+  pos.fullmove_number = fields.fullmove_number;
   if (!validate_position(pos, error)) return false;
   out = pos;
   return true;
@@ -249,25 +130,7 @@ bool validate_position(const Position& pos, std::string& error) {
   return true;
 }
 
-std::string fen_placement(const std::uint8_t board[64]) {
-  std::string text;
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      int code = board[host_square(file, rank)];
-      if (code == 0) {
-        ++empty;
-        continue;
-      }
-      if (empty) text += static_cast<char>('0' + empty);
-      empty = 0;
-      text += piece_letter(code);
-    }
-    if (empty) text += static_cast<char>('0' + empty);
-    if (rank) text += '/';
-  }
-  return text;
-}
+std::string fen_placement(const std::uint8_t board[64]) { return host::fen_placement(board); }
 
 std::string to_fen(const Position& pos) {
   std::string text = fen_placement(pos.board);

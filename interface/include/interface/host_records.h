@@ -358,5 +358,3 @@ struct StoredLine {
 
 }  // namespace host
 
-// The one function every plug-in imports from the host library.
-extern "C" int Func3(int code, int word16, int word8, void* record);

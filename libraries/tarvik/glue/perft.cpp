@@ -1,17 +1,16 @@
-// The engine's entry for the perft tool: the position set up through the
-// library's own SetPosition path, then the engine's perft.
+// The engine's entry for the perft tool: the request's position set up
+// through the library's own SetPosition path, then the engine's perft.
 #include <cstdio>
 #include <memory>
-#include <string>
 
-#include "hostchess/position.h"
+#include "interface/perft.h"
 #include "tarvik/engine/board.h"
 #include "tarvik/engine/perft.h"
 
 namespace {
 
 struct Divide {
-  void (*fn)(void*, const char*, std::uint64_t);
+  PerftDivideFn fn;
   void* ctx;
 };
 
@@ -19,35 +18,28 @@ void divide_one(void* raw, tarvik::Move m, std::uint64_t nodes) {
   auto* d = static_cast<Divide*>(raw);
   tarvik::TarvikMove t{};
   if (!tarvik::tarvik_export_move(m, t)) return;
-  // Coordinate notation; host promotion codes 2..5 are q, n, b, r.
-  const char letters[] = "??qnbr";
-  char text[6] = {static_cast<char>('a' + t.from / 8), static_cast<char>('1' + t.from % 8),
-                  static_cast<char>('a' + t.to / 8), static_cast<char>('1' + t.to % 8),
-                  t.promotion ? letters[t.promotion] : '\0', '\0'};
-  d->fn(d->ctx, text, nodes);
+  const host::HostMove move{static_cast<std::uint8_t>(t.from), static_cast<std::uint8_t>(t.to), 0,
+                            static_cast<std::uint8_t>(t.promotion)};
+  d->fn(d->ctx, move, nodes);
 }
 
 }  // namespace
 
-bool tarvik_perft_fen(const char* fen, int depth, void (*divide)(void*, const char*, std::uint64_t), void* ctx,
-                      std::uint64_t* nodes, char* error, std::size_t error_size) {
-  hostchess::Position p;
-  std::string message;
-  if (!hostchess::parse_fen(fen ? fen : "", p, message)) {
-    std::snprintf(error, error_size, "%s", message.c_str());
-    return false;
-  }
-  if (depth >= tarvik::MaxPly) {
+bool tarvik_perft_request(const host::AnalyseRequest& request, int depth, PerftDivideFn divide, void* ctx,
+                  std::uint64_t* nodes, char* error, std::size_t error_size) {
+  if (depth < 0 || depth >= tarvik::MaxPly) {
     std::snprintf(error, error_size, "depth %d is beyond the engine's ply stack", depth);
     return false;
   }
   auto pos = std::make_unique<tarvik::Position>();
   tarvik::tarvik_clear_position(*pos);
-  const int ep_file = p.ep_square == hostchess::NoSquare ? 0 : host::host_square_file(p.ep_square) + 1;
-  tarvik::tarvik_set_board(*pos, p.board, p.side, ep_file, p.castling);
+  if (request.start_flag)
+    tarvik::tarvik_set_start(*pos);
+  else
+    tarvik::tarvik_set_board(*pos, request.board, request.side_to_move, request.ep_file, request.castling);
   if (pos->refused) {
     std::snprintf(error, error_size, "the engine refuses this position: %s",
-                  tarvik::tarvik_board_fault(p.board, p.side, ep_file).c_str());
+                  tarvik::tarvik_board_fault(request.board, request.side_to_move, request.ep_file).c_str());
     return false;
   }
   Divide d{divide, ctx};

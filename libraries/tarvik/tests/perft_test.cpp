@@ -5,9 +5,14 @@
 
 #include <cstdlib>
 
+#include "interface/fen.h"
+#include "interface/move_text.h"
+#include "interface/perft.h"
 #include "tarvik/engine/perft.h"
 #include "test_util.h"
 #include "testkit/epd.h"
+
+bool tarvik_perft_request(const host::AnalyseRequest&, int, PerftDivideFn, void*, std::uint64_t*, char*, std::size_t);
 
 namespace tarvik::test {
 namespace {
@@ -50,41 +55,43 @@ TEST(Perft, MirroredPositionsGiveMirroredResults) {
   }
 }
 
-}  // namespace
-}  // namespace tarvik::test
-
-// The perft tool's entry: divide, promotions as text, refused positions.
-bool tarvik_perft_fen(const char*, int, void (*)(void*, const char*, std::uint64_t), void*, std::uint64_t*, char*,
-                      std::size_t);
-
-namespace tarvik::test {
-namespace {
-
+// The perft tool's entry: the position through the library's set-up,
+// divide, promotions, refused positions and depths.
 TEST(Perft, ToolEntryDividesAndRefuses) {
   struct Collect {
     std::vector<std::string> moves;
     std::uint64_t sum = 0;
   } collect;
-  auto divide = [](void* ctx, const char* move, std::uint64_t n) {
+  auto divide = [](void* ctx, const host::HostMove& move, std::uint64_t n) {
     auto* c = static_cast<Collect*>(ctx);
-    c->moves.push_back(move);
+    c->moves.push_back(host::move_text(move));
     c->sum += n;
+  };
+  auto request = [](const char* fen) {
+    host::AnalyseRequest r{};
+    std::string error;
+    EXPECT_TRUE(host::read_fen(fen, r, error)) << error;
+    return r;
   };
   std::uint64_t nodes = 0;
   char error[256] = "";
-  ASSERT_TRUE(tarvik_perft_fen(kKiwipete, 2, divide, &collect, &nodes, error, sizeof error)) << error;
+  ASSERT_TRUE(tarvik_perft_request(request(kKiwipete), 2, divide, &collect, &nodes, error, sizeof error)) << error;
   EXPECT_EQ(nodes, 2039u);
   EXPECT_EQ(collect.sum, 2039u);
   EXPECT_EQ(collect.moves.size(), 48u);
   EXPECT_NE(std::find(collect.moves.begin(), collect.moves.end(), "e1g1"), collect.moves.end());
 
   collect = {};
-  ASSERT_TRUE(tarvik_perft_fen("8/P6k/8/8/8/8/8/K7 w - - 0 1", 1, divide, &collect, &nodes, error, sizeof error));
+  ASSERT_TRUE(tarvik_perft_request(request("8/P6k/8/8/8/8/8/K7 w - - 0 1"), 1, divide, &collect, &nodes, error, sizeof error));
   for (const char* m : {"a7a8q", "a7a8n", "a7a8b", "a7a8r"})
     EXPECT_NE(std::find(collect.moves.begin(), collect.moves.end(), m), collect.moves.end()) << m;
 
-  EXPECT_FALSE(tarvik_perft_fen("not a fen", 1, nullptr, nullptr, &nodes, error, sizeof error));
-  EXPECT_FALSE(tarvik_perft_fen(kStart, MaxPly, nullptr, nullptr, &nodes, error, sizeof error));
+  host::AnalyseRequest start{};
+  start.start_flag = 1;
+  ASSERT_TRUE(tarvik_perft_request(start, 3, nullptr, nullptr, &nodes, error, sizeof error));
+  EXPECT_EQ(nodes, 8902u);
+  EXPECT_FALSE(tarvik_perft_request(request("4k3/8/8/8/8/8/8/8 w - - 0 1"), 1, nullptr, nullptr, &nodes, error, sizeof error));
+  EXPECT_FALSE(tarvik_perft_request(request(kStart), MaxPly, nullptr, nullptr, &nodes, error, sizeof error));
 }
 
 }  // namespace
