@@ -35,22 +35,22 @@ host::HostScore tarvik_score_to_host(std::int32_t s) {
 }
 
 void on_search_depth(TarvikPlugin& p, int depth, int selective_depth) {
-  if (adapter::repeat_stop_if_stopped(p.s, repeat_stop)) return;
+  if (adapter::repeat_stop_if_stopped(p.s.stop, repeat_stop)) return;
   adapter::report_depth(p.s, depth, selective_depth);
 }
 
 void on_current_move(TarvikPlugin& p, const tarvik::TarvikMove* move, int index, int total) {
-  if (adapter::repeat_stop_if_stopped(p.s, repeat_stop) || move == nullptr) return;
+  if (adapter::repeat_stop_if_stopped(p.s.stop, repeat_stop) || move == nullptr) return;
   adapter::report_current_move(p.s, tarvik_move_to_host(*move), index, total, ReportsAboveDepth);
 }
 
 void on_nodes(TarvikPlugin& p, std::uint32_t low, std::uint32_t high) {
-  if (adapter::repeat_stop_if_stopped(p.s, repeat_stop)) return;
+  if (adapter::repeat_stop_if_stopped(p.s.stop, repeat_stop)) return;
   adapter::report_nodes(p.s, low | static_cast<std::uint64_t>(high) << 32, ReportsAboveDepth);
 }
 
 void on_line(TarvikPlugin& p, const tarvik::TarvikMove* pv, int count, int score) {
-  if (adapter::repeat_stop_if_stopped(p.s, repeat_stop)) return;
+  if (adapter::repeat_stop_if_stopped(p.s.stop, repeat_stop)) return;
   host::HostMove moves[host::MaxLineMoves];
   const int n = pv ? std::clamp(count, 0, host::MaxLineMoves) : 0;
   for (int i = 0; i < n; ++i) moves[i] = tarvik_move_to_host(pv[i]);
