@@ -61,8 +61,12 @@ void rebuild_display(LineTable& table, int depth, int lines_wanted, MainlineDisp
 }
 
 // Makes display line 0 the principal variation and sends the table.
-void send_line_table(MainlineDisplay& d) {
+void send_line_table(MainlineDisplay& d, const LineCandidate& c, const MergeRules& rules) {
   d.flags = FlagsMultiLine;
+  if (rules.with_depth) {
+    d.flags |= HasDepth;
+    d.depth = static_cast<std::int16_t>(c.depth);
+  }
   d.reserved_88 = 0;
   d.pv_length = 0;
   if (d.line_count > 0) {
@@ -122,7 +126,7 @@ bool merge_lines(LineTable& table, const LineCandidate& c, int lines_wanted, Mai
   // Rebuilt on every change, so that a line removed above without a new one
   // in its place also leaves the display.
   rebuild_display(table, c.depth, lines_wanted, d);
-  send_line_table(d);
+  send_line_table(d, c, rules);
   return true;
 }
 

@@ -1,10 +1,12 @@
 # cmake -DFILE=<library> -DEXPORTS=<name,name,...>
 #       [-DHOST_EXPORTS=<what Tamrik32.dll exports, name,name,...>]
+#       [-DIMPORT_MODULE=<module file name> -DIMPORTS=<name,name,...>]
 #       [-DREADELF=<readelf>] [-DWINDOWS=ON] -P check_exports.cmake
 #
 # Checks a built library as it ships: a 32-bit ELF shared object that exports
 # exactly the listed names, and whose only imports from outside the C/C++
-# run-time and system libraries are Func3, needed from Tamrik32.dll.
+# run-time and system libraries are Func3, needed from Tamrik32.dll, and
+# (with IMPORT_MODULE) the listed functions, needed from that module.
 # Fails with a message naming every problem found.
 cmake_minimum_required(VERSION 3.25)
 
@@ -71,14 +73,14 @@ foreach(line IN LISTS dynamic)
     list(APPEND needed "${CMAKE_MATCH_1}")
   endif()
 endforeach()
-string(REPLACE "," ";" declared_imports "${IMPORTS}")
+string(REPLACE "," ";" module_imports "${IMPORTS}")
 foreach(lib IN LISTS needed)
-  if(NOT lib MATCHES "${runtime_regex}" AND NOT lib STREQUAL "Tamrik32.dll" AND NOT lib STREQUAL "${IMPORTS_FROM}")
+  if(NOT lib MATCHES "${runtime_regex}" AND NOT lib STREQUAL "Tamrik32.dll" AND NOT lib STREQUAL "${IMPORT_MODULE}")
     problem("needs ${lib}, which is neither the run-time nor Tamrik32.dll")
   endif()
 endforeach()
-if(IMPORTS_FROM AND NOT "${IMPORTS_FROM}" IN_LIST needed)
-  problem("does not need ${IMPORTS_FROM}, so it would load without the functions it takes from there")
+if(IMPORT_MODULE AND NOT "${IMPORT_MODULE}" IN_LIST needed)
+  problem("does not need ${IMPORT_MODULE}, whose functions it imports")
 endif()
 set(sanitized FALSE)
 if(needed MATCHES "lib(asan|ubsan)\\.so")
@@ -106,6 +108,7 @@ string(REPLACE "," ";" host_exports "${HOST_EXPORTS}")
 list(REMOVE_ITEM host_exports Func3)
 run_readelf(symbols --dyn-syms -W)
 set(exported "")
+set(imported "")
 set(uses_func3 FALSE)
 foreach(line IN LISTS symbols)
   if(NOT line MATCHES "^ *[0-9]+: +[0-9a-f]+ +[0-9a-fx]+ +[A-Z_]+ +([A-Z_]+) +[A-Z_]+ +([A-Z0-9_]+) +([^ @]+)(@@?([^ ]+))?( +\\(([0-9]+)\\))?")
@@ -128,8 +131,8 @@ foreach(line IN LISTS symbols)
     endif()
   elseif(name STREQUAL "Func3")
     set(uses_func3 TRUE)
-  elseif(IMPORTS_FROM AND name IN_LIST declared_imports)
-    # Taken from the module it is declared to come from.
+  elseif(name IN_LIST module_imports)
+    list(APPEND imported "${name}")
   elseif(name IN_LIST host_exports)
     problem("imports ${name} from Tamrik32.dll, where only Func3 may be imported")
   elseif(bind STREQUAL "WEAK" AND name IN_LIST startup_weak)
@@ -138,6 +141,11 @@ foreach(line IN LISTS symbols)
     # library (malloc, pthread_create, ...) without versions.
   else()
     problem("imports ${name}, which is neither Func3 nor from the run-time")
+  endif()
+endforeach()
+foreach(name IN LISTS module_imports)
+  if(NOT name IN_LIST imported)
+    problem("does not import ${name} from ${IMPORT_MODULE}")
   endif()
 endforeach()
 if(uses_func3 AND NOT "Tamrik32.dll" IN_LIST needed)
@@ -162,5 +170,8 @@ endif()
 set(func3_note "")
 if(uses_func3)
   set(func3_note " and Func3 from Tamrik32.dll")
+endif()
+if(IMPORT_MODULE)
+  string(APPEND func3_note " and ${IMPORTS} from ${IMPORT_MODULE}")
 endif()
 message(STATUS "${FILE}: exports ${EXPORTS}; imports only the run-time${func3_note}")

@@ -14,11 +14,10 @@ using namespace tarvik_adapter;
 
 namespace {
 
-// Eng1's answers.
-constexpr int StartOk = 0;
-constexpr int StartRefused = 1;
-constexpr int StartFailed = 2;
-constexpr int LibraryMissing = 9;
+using adapter::StartFailed;
+using adapter::StartOk;
+using adapter::StartRefused;
+constexpr int LibraryMissing = 9;  // Eng1's answer without a usable library
 
 }  // namespace
 

@@ -45,12 +45,15 @@ struct MergeRules {
   // A line without moves is neither merged nor reported (otherwise it is
   // merged like any other but matches no stored line).
   bool ignore_empty_lines = false;
+  // The report also carries the candidate's depth (flag HasDepth, depth at
+  // 10092).
+  bool with_depth = false;
 };
 
 // Merges a line into the table.  When the display changes, rebuilds its line
 // block (lines of the candidate's depth or deeper first, then the older ones,
 // each group in table order), makes line 0 the principal variation and sends
-// report 340 with flags 0x30013.  Answers true when it reported.
+// report 340 with flags 0x30013 (0x31013 with the depth).  Answers true when it reported.
 bool merge_lines(LineTable& table, const LineCandidate& candidate, int lines_wanted,
                  MainlineDisplay& display, MergeRules rules = {});
 
