@@ -1,6 +1,6 @@
 # add_deliverable(<target> FILE <shipped file name> EXPORTS <names...>
 #                 [SOURCES <files...>] [LIBS <targets...>] [OUTPUT_DIR <dir>]
-#                 [TEST_ONLY] [KEEP_THREAD_CALLS]
+#                 [TEST_ONLY] [KEEP_THREAD_CALLS] [DLL_MAIN] [NEEDS <file>]
 #                 [IMPORTS_FROM <module file name> IMPORTS <names...>])
 #
 # Declares a shipped library: built under its exact file name (which is also
@@ -15,13 +15,26 @@
 # fixtures) without listing it among the shipped ones that the export,
 # robustness, bench and Windows checks go by.
 #
+# DLL_MAIN: the library defines its own DllMain, whose answer decides whether
+# it loads (it is then told of threads too, as KEEP_THREAD_CALLS).  On Linux
+# the platform's LoadLibraryA calls it as Windows does.
+#
+# NEEDS <file>: the library loads <file> from its own folder when it is
+# loaded, and cannot load without it; checks that load every plug-in pass
+# over it while that file is not beside it.
+#
 # IMPORTS_FROM: the library takes the named functions from the module of
 # that file name, which is loaded before it (an engine library calling back
 # into its plug-in).  It is linked against an import stand-in of that name
 # (an import library on Windows, a stub with that soname on Linux) that is
 # never shipped, so loading it fails as on Windows when the module is absent.
+#
+# An export named as Windows decorates a __stdcall function ("_Name@4") is
+# exported under that name from the Windows form and under its plain name
+# from the ELF form, where such functions are not decorated (ENG_ELF_EXPORTS
+# holds the ELF names).
 function(add_deliverable target)
-  cmake_parse_arguments(D "TEST_ONLY;KEEP_THREAD_CALLS" "FILE;OUTPUT_DIR;IMPORTS_FROM"
+  cmake_parse_arguments(D "TEST_ONLY;KEEP_THREAD_CALLS;DLL_MAIN" "FILE;OUTPUT_DIR;NEEDS;IMPORTS_FROM"
                         "EXPORTS;SOURCES;LIBS;IMPORTS" ${ARGN})
   if(NOT D_FILE OR NOT D_EXPORTS)
     message(FATAL_ERROR "add_deliverable(${target}): FILE and EXPORTS are required")
@@ -34,7 +47,10 @@ function(add_deliverable target)
 
   add_library(${target} SHARED ${D_SOURCES})
   target_link_libraries(${target} PRIVATE ${D_LIBS})
-  if(NOT D_KEEP_THREAD_CALLS)
+  if(D_DLL_MAIN)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:platform_dll_entry>)
+    target_link_libraries(${target} PRIVATE platform)
+  elseif(NOT D_KEEP_THREAD_CALLS)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:platform_dll_main>)
     target_link_libraries(${target} PRIVATE platform)
   endif()
@@ -47,21 +63,34 @@ function(add_deliverable target)
     VISIBILITY_INLINES_HIDDEN ON)
   set_property(TARGET ${target} PROPERTY ENG_SHIPPED_FILE "${D_FILE}")
   set_property(TARGET ${target} PROPERTY ENG_EXPORTS "${D_EXPORTS}")
+  set(elf_exports "")
+  foreach(name ${D_EXPORTS})
+    eng_elf_export_name(elf_name "${name}")
+    list(APPEND elf_exports "${elf_name}")
+  endforeach()
+  set_property(TARGET ${target} PROPERTY ENG_ELF_EXPORTS "${elf_exports}")
+  set_property(TARGET ${target} PROPERTY ENG_NEEDS "${D_NEEDS}")
   set_property(TARGET ${target} PROPERTY ENG_IMPORTS_FROM "${D_IMPORTS_FROM}")
   set_property(TARGET ${target} PROPERTY ENG_IMPORTS "${D_IMPORTS}")
   if(NOT D_TEST_ONLY)
     set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
   endif()
+
   if(D_IMPORTS_FROM)
     eng_import_stand_in(${target}_imports "${D_IMPORTS_FROM}" ${D_IMPORTS})
     target_link_libraries(${target} PRIVATE ${target}_imports)
   endif()
-
   set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}_exports")
   if(WIN32)
     set(def "LIBRARY \"${D_FILE}\"\nEXPORTS\n")
     foreach(name ${D_EXPORTS})
-      string(APPEND def "  ${name}\n")
+      # A decorated name is given as written; the symbol is named without
+      # the leading underscore that the i386 form adds.
+      if(name MATCHES "^_([A-Za-z_][A-Za-z0-9_]*@[0-9]+)$")
+        string(APPEND def "  ${name} = ${CMAKE_MATCH_1}\n")
+      else()
+        string(APPEND def "  ${name}\n")
+      endif()
     endforeach()
     file(WRITE "${gen}.def" "${def}")
     target_sources(${target} PRIVATE "${gen}.def")
@@ -69,7 +98,7 @@ function(add_deliverable target)
                         -Wl,--enable-stdcall-fixup)
   else()
     set(map "{\n  global:\n")
-    foreach(name ${D_EXPORTS})
+    foreach(name ${elf_exports})
       string(APPEND map "    ${name};\n")
     endforeach()
     string(APPEND map "  local: *;\n};\n")
@@ -118,6 +147,16 @@ function(eng_import_stand_in target module)
     add_library(${target} SHARED "${gen}.c")
     set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "${stem}" SUFFIX "${ext}"
       LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/import-stand-ins/${target}")
+  endif()
+endfunction()
+
+# The ELF name of an export: a __stdcall name decorated as on Windows
+# ("_Name@4") loses its decoration, every other name stays.
+function(eng_elf_export_name out name)
+  if(name MATCHES "^_([A-Za-z_][A-Za-z0-9_]*)@[0-9]+$")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "${name}" PARENT_SCOPE)
   endif()
 endfunction()
 

@@ -163,13 +163,64 @@ HMODULE find_loaded(const std::string& name) {
   return handle;
 }
 
+// The entry routine that a module's note names (see dll_entry.cpp), or null.
+using ModuleEntry = BOOL (*)(HINSTANCE);
+
+struct EntrySearch {
+  ElfW(Addr) base;
+  ModuleEntry entry = nullptr;
+};
+
+int find_entry_note(dl_phdr_info* info, std::size_t, void* data) {
+  auto* search = static_cast<EntrySearch*>(data);
+  if (info->dlpi_addr != search->base) return 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& header = info->dlpi_phdr[i];
+    if (header.p_type != PT_NOTE) continue;
+    const auto* p = reinterpret_cast<const unsigned char*>(info->dlpi_addr + header.p_vaddr);
+    const unsigned char* end = p + header.p_memsz;
+    while (end - p >= 12) {
+      std::uint32_t name_size, desc_size, type;
+      std::memcpy(&name_size, p, 4);
+      std::memcpy(&desc_size, p + 4, 4);
+      std::memcpy(&type, p + 8, 4);
+      const unsigned char* name = p + 12;
+      const unsigned char* desc = name + ((name_size + 3u) & ~3u);
+      if (desc > end || end - desc < static_cast<std::ptrdiff_t>(desc_size)) break;
+      if (type == 0x52544e45u && name_size == 6 && std::memcmp(name, "Win32", 6) == 0 && desc_size == 4) {
+        std::int32_t offset;
+        std::memcpy(&offset, desc, 4);
+        search->entry = reinterpret_cast<ModuleEntry>(const_cast<unsigned char*>(desc + offset));
+        return 1;
+      }
+      p = desc + ((desc_size + 3u) & ~3u);
+    }
+  }
+  return 1;
+}
+
+// Runs the module's entry routine, if it has one; a module whose entry
+// refuses the attach is unloaded again.
+HMODULE attach_module(HMODULE handle, const std::string& path) {
+  if (!handle) return nullptr;
+  link_map* map = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return handle;
+  EntrySearch search{map->l_addr};
+  dl_iterate_phdr(find_entry_note, &search);
+  if (!search.entry || search.entry(handle)) return handle;
+  dlclose(handle);
+  set_load_error(
+      "its entry routine refused the load (a library it loads at start, such as one beside it, may be missing)");
+  return nullptr;
+}
+
 HMODULE open_module(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* error = dlerror();
     set_load_error(error ? error : "cannot load " + path);
   }
-  return handle;
+  return attach_module(handle, path);
 }
 
 }  // namespace
@@ -193,7 +244,8 @@ HMODULE LoadLibraryA(LPCSTR path) {
   if (HMODULE loaded = find_loaded(name)) {
     link_map* map = nullptr;
     if (dlinfo(loaded, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
-      if (void* handle = dlopen(map->l_name, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) return handle;
+      if (void* handle = dlopen(map->l_name, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
+        return attach_module(handle, map->l_name);
   }
   std::string program = program_path();
   std::string folders[] = {program.substr(0, program.rfind('/') + 1), current_directory() + "/"};
@@ -205,9 +257,24 @@ HMODULE LoadLibraryA(LPCSTR path) {
   return open_module(name);
 }
 
+namespace {
+
+// "_Name@N", as Windows decorates a __stdcall function, is "Name" in ELF.
+std::string plain_stdcall_name(const char* name) {
+  const char* at = std::strrchr(name, '@');
+  if (name[0] != '_' || !at || at == name + 1 || at[1] == '\0') return {};
+  for (const char* p = at + 1; *p; ++p)
+    if (*p < '0' || *p > '9') return {};
+  return std::string(name + 1, at);
+}
+
+}  // namespace
+
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   // Names below 0x10000 are ordinals on Windows; this loader has none.
   if (reinterpret_cast<std::uintptr_t>(name) < 0x10000u) return nullptr;
+  std::string plain = plain_stdcall_name(name);
+  if (!plain.empty()) name = plain.c_str();
   void* self = module ? module : dlopen(nullptr, RTLD_NOW);
   if (!module && self) dlclose(self);
   if (!self) return nullptr;

@@ -74,8 +74,13 @@ bool file_exists(const char* path) {
 }
 
 const char* last_load_error() {
-  thread_local char text[64];
-  std::snprintf(text, sizeof text, "error %lu", static_cast<unsigned long>(::GetLastError()));
+  thread_local char text[128];
+  const unsigned long error = ::GetLastError();
+  const char* meaning = error == ERROR_MOD_NOT_FOUND     ? ": no such module, or a module it needs is missing"
+                        : error == ERROR_DLL_INIT_FAILED ? ": its entry routine refused the load (a library it loads "
+                                                           "at start, such as one beside it, may be missing)"
+                                                         : "";
+  std::snprintf(text, sizeof text, "error %lu%s", error, meaning);
   return text;
 }
 #endif

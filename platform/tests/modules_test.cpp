@@ -242,3 +242,65 @@ TEST_F(Modules, FilesOpenThroughOtherCaseAndAreCreatedInTheFolderFound) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class EntryRoutines : public Modules {};
+
+TEST_F(EntryRoutines, RunOnceWhenTheModuleComesInAndOnceWhenItGoes) {
+  std::string path = place(PLAT_ENTRY, "Entry/Plat Entry.eng");
+  const std::string log = path + ".log";
+  HMODULE module = LoadLibraryA(path.c_str());
+  ASSERT_NE(module, nullptr) << platform::last_load_error();
+  EXPECT_EQ(read_file(log), "attach\n");
+  EXPECT_EQ(LoadLibraryA(windows_spelling(path).c_str()), module);
+  EXPECT_EQ(call(module, "PlatEntryAttaches"), 1);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(read_file(log), "attach\n") << "a module still referenced is not told it goes";
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(read_file(log), "attach\ndetach\n");
+  EXPECT_EQ(GetModuleHandleA("Plat Entry.eng"), nullptr);
+}
+
+TEST_F(EntryRoutines, ARefusedAttachFailsTheLoad) {
+  std::string path = place(PLAT_ENTRY, "Entry/refuse.eng");
+  EXPECT_EQ(LoadLibraryA(path.c_str()), nullptr);
+  EXPECT_NE(std::string(platform::last_load_error()).find("entry routine refused"), std::string::npos)
+      << platform::last_load_error();
+  // Windows tells a module whose attach failed that it goes.
+  EXPECT_EQ(read_file(path + ".log"), "attach\ndetach\n");
+  EXPECT_EQ(GetModuleHandleA("refuse.eng"), nullptr);
+}
+
+TEST_F(EntryRoutines, AreToldWhenTheProcessEnds) {
+  std::string path = place(PLAT_ENTRY, "Entry/At Exit.eng");
+  // A forked child, so that it writes beside this test's copy.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        LoadLibraryA(path.c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file(path + ".log"), "attach\ndetach at exit\n");
+}
+
+TEST_F(EntryRoutines, DecoratedStdcallNamesFindThePlainExport) {
+  HMODULE module = LoadLibraryA(place(PLAT_ENTRY, "Names/Entry.eng").c_str());
+  ASSERT_NE(module, nullptr);
+  using DoubleFn = int(WINAPI*)(int);
+  auto decorated = reinterpret_cast<DoubleFn>(GetProcAddress(module, "_PlatEntryDouble@4"));
+  ASSERT_NE(decorated, nullptr);
+  EXPECT_EQ(decorated(21), 42);
+  EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, "PlatEntryDouble")), reinterpret_cast<void*>(decorated));
+  for (const char* wrong : {"_PlatEntryDouble@", "_PlatEntryDouble@4x", "PlatEntryDouble@4", "_@4"})
+    EXPECT_EQ(GetProcAddress(module, wrong), nullptr) << wrong;
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+}  // namespace

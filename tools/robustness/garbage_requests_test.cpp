@@ -114,10 +114,22 @@ bool tolerated(bool solver, const std::string& fault) {
          fault.find("(principal variation) changed in a report with flags 0x14") != std::string::npos;
 }
 
-class GarbageRequests : public ::testing::TestWithParam<const char*> {};
+class GarbageRequests : public ::testing::TestWithParam<PluginFile> {};
+
+// Whether the file a plug-in needs beside it is there (a library that a
+// later build adds); without it the plug-in cannot load.
+bool needed_file_present(const std::string& plugin, const char* needs) {
+  if (!needs || !*needs) return true;
+  std::string folder = plugin.substr(0, plugin.find_last_of("/\\") + 1);
+  std::FILE* f = std::fopen((folder + needs).c_str(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
 
 TEST_P(GarbageRequests, AreAnsweredSafely) {
-  const std::string path = GetParam();
+  const std::string path = GetParam().path;
+  if (!needed_file_present(path, GetParam().needs))
+    GTEST_SKIP() << path << " needs " << GetParam().needs << " beside it, which this build does not have";
   hostplugin::LoadedPlugin plugin;
   std::string error;
   ASSERT_TRUE(plugin.load(path, error)) << error;
@@ -147,14 +159,14 @@ TEST_P(GarbageRequests, AreAnsweredSafely) {
   EXPECT_GT(answered, solver ? 5 : 20);
 }
 
-std::vector<const char*> plugin_files() {
-  std::vector<const char*> files;
-  for (const char* const* f = kPluginFiles; *f; ++f) files.push_back(*f);
+std::vector<PluginFile> plugin_files() {
+  std::vector<PluginFile> files;
+  for (const PluginFile* f = kPluginFiles; f->path; ++f) files.push_back(*f);
   return files;
 }
 
-std::string plugin_name(const ::testing::TestParamInfo<const char*>& info) {
-  std::string name = info.param;
+std::string plugin_name(const ::testing::TestParamInfo<PluginFile>& info) {
+  std::string name = info.param.path;
   name = name.substr(name.find_last_of("/\\") + 1);
   std::string out;
   for (char c : name.substr(0, name.rfind('.')))

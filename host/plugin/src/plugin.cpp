@@ -20,11 +20,7 @@ bool LoadedPlugin::load(const std::string& path, std::string& error) {
   unload();
   HMODULE module = LoadLibraryA(path.c_str());
   if (!module) {
-#if defined(_WIN32)
-    error = "cannot load the plug-in " + path + " (error " + std::to_string(GetLastError()) + ")";
-#else
     error = "cannot load the plug-in " + path + ": " + platform::last_load_error();
-#endif
     return false;
   }
   module_ = module;

@@ -26,6 +26,11 @@ using HBITMAP = void*;
 using FARPROC = void (*)();
 using LPCSTR = const char*;
 using LPSTR = char*;
+using LPVOID = void*;
+
+// The calling convention of the Windows services and of the callbacks that
+// name it: the callee removes the arguments.
+#define WINAPI __attribute__((stdcall))
 
 constexpr DWORD INFINITE = 0xffffffffu;
 constexpr DWORD WAIT_OBJECT_0 = 0;
@@ -35,6 +40,12 @@ constexpr DWORD WAIT_FAILED = 0xffffffffu;
 #define TRUE 1
 #define FALSE 0
 #endif
+
+// Reasons a library's entry routine is called with.
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+constexpr DWORD DLL_THREAD_ATTACH = 2;
+constexpr DWORD DLL_THREAD_DETACH = 3;
 
 // Milliseconds of the system tick counter (wraps after about 49 days).
 DWORD GetTickCount();
@@ -50,9 +61,18 @@ BOOL DisableThreadLibraryCalls(HMODULE module);
 // system's own search finds.  Modules load with all symbols bound at once and
 // kept private to the module.  Each LoadLibraryA that succeeds takes one
 // reference that one FreeLibrary gives back; the last one unloads.
+//
+// A library linked with its own entry routine (add_deliverable DLL_MAIN) has
+// it called as Windows calls DllMain: with DLL_PROCESS_ATTACH once, when a
+// load brings the module in, and with DLL_PROCESS_DETACH when the module
+// goes (at its last FreeLibrary, at process exit, or after a refused
+// attach).  An entry routine that answers FALSE to the attach makes the
+// load fail: the module is unloaded again and LoadLibraryA answers null.
 HMODULE LoadLibraryA(LPCSTR path);
 // An entry point that the module itself exports (not one of the libraries it
-// uses); names are looked up by text only, ordinals answer null.
+// uses); names are looked up by text only, ordinals answer null.  A name
+// decorated as Windows decorates a __stdcall function ("_Name@8") finds the
+// function under its plain name, which is how the ELF form exports it.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
 // Finds a loaded module by its file name as loaded (not the name it was
