@@ -68,6 +68,17 @@ struct PawnView {
     return !any_pawn(stop + Up<S>) && control(stop) >= 0;
   }
 
+  // The first terms of a pawn below the seventh rank in both evaluators
+  // with pieces: a blocked pawn with a neighbour, the structure of its
+  // file, and the defended-pawn entry.
+  int base_terms(int s, int code, bool defended) const {
+    int sum = 0;
+    if (enemy_piece(s + Up<S>) && pawn_beside(s)) sum += 8;
+    sum += e.eval.structure[1][code];
+    if (defended) sum += e.eval.defended[S][s];
+    return sum;
+  }
+
   // The race of the enemy king against the pawn on s: the pawn a rank
   // further when its side is to move at the root (two from its second rank).
   int race(int s) const {
@@ -102,11 +113,8 @@ int middlegame_side(const Engine& e, std::uint8_t& mask) {
     const int stop = s + Up<S>;
     const bool defended = v.control(s) > 0 || v.control(stop) > 0;
     if (r != 6) {
-      if (v.enemy_piece(stop) && v.pawn_beside(s)) sum += 8;
-      sum += e.eval.structure[1][code];
-      if (defended) {
-        sum += e.eval.defended[S][s];
-      } else if (!v.enemy_on_file(code)) {
+      sum += v.base_terms(s, code, defended);
+      if (!defended && !v.enemy_on_file(code)) {
         mask = static_cast<std::uint8_t>(mask | (1 << file));
         if (e.pos.pawn_control[stop] != 0) {
           sum -= 24;
@@ -154,14 +162,12 @@ int endgame_side(const Engine& e, std::uint8_t (&passed)[2]) {
     const int stop = s + Up<S>;
     const bool defended = v.control(s) > 0 || v.control(stop) > 0;
     if (r != 6) {
-      if (v.enemy_piece(stop) && v.pawn_beside(s)) sum += 8;
-      sum += e.eval.structure[1][code];
-      if (defended) {
-        sum += e.eval.defended[S][s];
-      } else if (v.control(stop) < 0) {
-        sum -= v.enemy_on_file(code) ? 16 : 24;
-        return;
-      } else {
+      sum += v.base_terms(s, code, defended);
+      if (!defended) {
+        if (v.control(stop) < 0) {
+          sum -= v.enemy_on_file(code) ? 16 : 24;
+          return;
+        }
         sum -= 8;
       }
       if (!v.passed_endgame(s, code)) return;

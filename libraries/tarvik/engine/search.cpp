@@ -277,6 +277,35 @@ struct Search {
     return 64;
   }
 
+  // The score of a child just made by a quiescence loop: evasions when it
+  // is in check, else its evaluation, searched on by the opponent's
+  // quiescence node when it is good for the mover.  The draw test of the
+  // child: never, when it is in check, or always.
+  enum class DrawTest { Never, InCheck, Always };
+  int quiet_child(int alpha, int beta, DrawTest draw) {
+    pos.cur->alpha = alpha;
+    pos.cur->beta = beta;
+    const bool checked = in_check(pos.cur->check);
+    if ((draw == DrawTest::Always || (draw == DrawTest::InCheck && checked)) && tarvik_repeated(pos)) return 0;
+    if (checked) return Search<O>(e).evasions(alpha, beta);
+    bool child_final = false;
+    const int score = evaluate(alpha, child_final);
+    if (!child_final && (S == White ? score > alpha : score < beta)) return Search<O>(e).quiesce(alpha, beta, score);
+    return score;
+  }
+  // A quiescence loop's step: a better score becomes best and narrows the
+  // window; true when it cuts.
+  static bool improve(int score, int& best, int& alpha, int& beta) {
+    if (!Me::better(score, best)) return false;
+    best = score;
+    if (S == White ? best >= beta : best <= alpha) return true;
+    if (S == White)
+      alpha = std::max(alpha, best);
+    else
+      beta = std::min(beta, best);
+    return false;
+  }
+
   // ---- Node kinds ----
 
   int null_window(int alpha, int d);
@@ -604,28 +633,12 @@ int Search<S>::leaf(int alpha, int beta) {
   Move m;
   while (pick_capture(k, m)) {
     if (!tarvik_make<S>(pos, m)) continue;
-    int score;
-    pos.cur->alpha = alpha;
-    pos.cur->beta = beta;
-    if (in_check(pos.cur->check)) {
-      score = tarvik_repeated(pos) ? 0 : Search<O>(e).evasions(alpha, beta);
-    } else {
-      bool child_final = false;
-      score = evaluate(alpha, child_final);
-      if (!child_final && (S == White ? score > alpha : score < beta)) score = Search<O>(e).quiesce(alpha, beta, score);
-    }
+    const int score = quiet_child(alpha, beta, DrawTest::InCheck);
     tarvik_unmake<S>(pos);
-    if (Me::better(score, best)) {
-      best = score;
-      best_move = m;
-      if (S == White ? best >= beta : best <= alpha) break;
-      if (S == White ? best > alpha : best < beta) {
-        if (S == White)
-          alpha = best;
-        else
-          beta = best;
-      }
-    }
+    const bool better = Me::better(score, best);
+    const bool cut = improve(score, best, alpha, beta);
+    if (better) best_move = m;
+    if (cut) break;
   }
   if (best_move != NoMove) {
     q.check = check;
@@ -656,25 +669,9 @@ int Search<S>::quiesce(int alpha, int beta, int eval) {
   Move m;
   while (pick_capture(k, m)) {
     if (!tarvik_make<S>(pos, m)) continue;
-    pos.cur->alpha = alpha;
-    pos.cur->beta = beta;
-    int score;
-    if (in_check(pos.cur->check)) {
-      score = Search<O>(e).evasions(alpha, beta);
-    } else {
-      bool child_final = false;
-      score = evaluate(alpha, child_final);
-      if (!child_final && (S == White ? score > alpha : score < beta)) score = Search<O>(e).quiesce(alpha, beta, score);
-    }
+    const int score = quiet_child(alpha, beta, DrawTest::Never);
     tarvik_unmake<S>(pos);
-    if (Me::better(score, best)) {
-      best = score;
-      if (S == White ? best >= beta : best <= alpha) return best;
-      if (S == White)
-        alpha = std::max(alpha, best);
-      else
-        beta = std::min(beta, best);
-    }
+    if (improve(score, best, alpha, beta)) return best;
   }
   return best;
 }
@@ -693,27 +690,9 @@ int Search<S>::evasions(int alpha, int beta) {
   Move m;
   while (pick_capture(k, m)) {
     if (!tarvik_make<S>(pos, m)) continue;
-    pos.cur->alpha = alpha;
-    pos.cur->beta = beta;
-    int score;
-    if (tarvik_repeated(pos)) {
-      score = 0;
-    } else if (in_check(pos.cur->check)) {
-      score = Search<O>(e).evasions(alpha, beta);
-    } else {
-      bool child_final = false;
-      score = evaluate(alpha, child_final);
-      if (!child_final && (S == White ? score > alpha : score < beta)) score = Search<O>(e).quiesce(alpha, beta, score);
-    }
+    const int score = quiet_child(alpha, beta, DrawTest::Always);
     tarvik_unmake<S>(pos);
-    if (Me::better(score, best)) {
-      best = score;
-      if (S == White ? best >= beta : best <= alpha) return best;
-      if (S == White)
-        alpha = std::max(alpha, best);
-      else
-        beta = std::min(beta, best);
-    }
+    if (improve(score, best, alpha, beta)) return best;
   }
   return best;
 }
