@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/win32.h"
+#include "tarvik/engine/bitbase.h"
+#include "tarvik/engine/evaluate.h"
 #include "tarvik/engine/iterate.h"
 
 namespace tarvik {
@@ -127,6 +129,8 @@ int tarvik_init_engine(Engine& e, int hash_kilobytes, const char* folder) {
 
   tarvik_default_options(e.options);
   tarvik_build_schedule(e);
+  if (!e.eval.built) tarvik_build_eval_tables(e.eval);
+  tarvik_build_bitbases();
   e.search_state.store(StateIdle, std::memory_order_relaxed);
   if (!e.thread_started) return 0;
   if (!tarvik_alloc_hash(e.hash, hash_kilobytes)) return 0;

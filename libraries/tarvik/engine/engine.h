@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "tarvik/engine/board.h"
+#include "tarvik/engine/eval_state.h"
 #include "tarvik/engine/hash.h"
 #include "tarvik/engine/learn.h"
 #include "tarvik/engine/search.h"
@@ -67,6 +68,7 @@ struct Engine {
   std::uint8_t extension_schedule[256] = {};
   TarvikListener listener;
   SearchState search;
+  EvalTables eval;
 
   // Clock: the setting of the clock functions and the running search's values.
   ClockSetting clock_setting;

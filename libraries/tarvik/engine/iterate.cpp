@@ -3,8 +3,11 @@
 #include "tarvik/engine/iterate.h"
 
 #include "platform/win32.h"
+#include "tarvik/engine/evaluate.h"
 #include "tarvik/engine/makemove.h"
 #include "tarvik/engine/movegen.h"
+#include "tarvik/engine/prepare.h"
+#include "tarvik/engine/search.h"
 
 namespace tarvik {
 
@@ -68,18 +71,416 @@ void tarvik_start_search(Engine& e) {
   c.budget.store(b.budget, std::memory_order_relaxed);
   c.extra.store(0, std::memory_order_relaxed);
   c.depth_cap.store(e.clock_setting.depth_cap, std::memory_order_relaxed);
+  e.search.depth = 0;
+  e.search.pv_length = 0;
+  e.search.saved_count = 0;
 }
 
+namespace {
+
+constexpr int FirstWindowBelow = 45;  // the root side's aspiration window: wider below
+constexpr int FirstWindowAbove = 25;
+constexpr int WidenBase = 60;
+
+// The root searches of one side to move.
+struct Driver {
+  Engine& e;
+  Position& pos;
+  SearchState& st;
+  const int side;
+  Driver(Engine& engine, int s) : e(engine), pos(engine.pos), st(engine.search), side(s) {}
+
+  bool stopped() const { return e.stop.load(std::memory_order_relaxed) != 0; }
+  bool timed() const { return e.search_state.load(std::memory_order_relaxed) == StateTimed; }
+  int worst() const { return side == White ? -MateScore : MateScore; }
+  int root_view(int s) const { return side == White ? s : -s; }
+  bool better(int s, int than) const { return side == White ? s > than : s < than; }
+  bool fails_high(int s) const { return side == White ? s >= st.beta : s <= st.alpha; }
+  bool fails_low(int s) const { return side == White ? s <= st.alpha : s >= st.beta; }
+  std::int32_t elapsed_seconds() const {
+    tarvik_time_up(e, GetTickCount());
+    return e.clock.elapsed.load(std::memory_order_relaxed) / 10;
+  }
+  Budget budget() const { return e.clock.current_budget(); }
+  void set_extra(int num, int den) {
+    e.clock.extra.store(tarvik_set_extra(budget(), e.clock.extra.load(std::memory_order_relaxed), num, den),
+                        std::memory_order_relaxed);
+  }
+  void add_extra(int num, int den) {
+    e.clock.extra.store(tarvik_add_extra(budget(), e.clock.extra.load(std::memory_order_relaxed), num, den),
+                        std::memory_order_relaxed);
+  }
+  void no_extra() { e.clock.extra.store(0, std::memory_order_relaxed); }
+
+  // The reply to a root move, by the opponent's node of the window's kind.
+  int reply() {
+    const int d = st.depth;
+    if (st.beta == st.alpha + 1)
+      return side == White ? tarvik_search_entry<Black>(e, st.alpha, d) : tarvik_search_entry<White>(e, st.alpha, d);
+    return side == White ? tarvik_search_pv_entry<Black>(e, st.alpha, st.beta, d)
+                         : tarvik_search_pv_entry<White>(e, st.alpha, st.beta, d);
+  }
+  int reply_pv() {
+    const int d = st.depth;
+    return side == White ? tarvik_search_pv_entry<Black>(e, st.alpha, st.beta, d)
+                         : tarvik_search_pv_entry<White>(e, st.alpha, st.beta, d);
+  }
+  // The position after the root move is drawn without a search.
+  bool drawn_after() const { return tarvik_repetitions(pos, key_high(pos.cur->key)) >= 1 || tarvik_root_draw(pos); }
+
+  void search_move(RootMove& r) {
+    tarvik_make_side(pos, side, r.move);
+    const std::uint64_t before = e.nodes.fold(pos);
+    int score;
+    if (drawn_after()) {
+      score = 0;
+    } else {
+      score = reply();
+      if (stopped()) score = r.previous;
+    }
+    r.score = score;
+    r.previous = score;
+    tarvik_unmake_side(pos, side);
+    r.nodes += e.nodes.fold(pos) - before;
+  }
+
+  // Widening of attempt i after the score s failed.
+  void widen(int i, int s, bool upward) {
+    std::int64_t w = WidenBase;
+    for (int k = 0; k < i && w < 100000; ++k) w *= 4;
+    if (upward) {
+      st.beta = static_cast<std::int32_t>(std::min<std::int64_t>(s + w, MateScore));
+      if (st.beta > 1000 && i >= 2) st.beta = OpenBound;
+      if (s > st.alpha) st.alpha = s - 1;
+    } else {
+      st.alpha = static_cast<std::int32_t>(std::max<std::int64_t>(s - w, -MateScore));
+      if (st.alpha < -1000 && i >= 2) st.alpha = -OpenBound;
+      if (s < st.beta) st.beta = s + 1;
+    }
+  }
+
+  // Re-searches while the move keeps failing high (high) or low (!high).
+  void research(int index, RootMove& r, bool high) {
+    tarvik_make_side(pos, side, r.move);
+    const std::uint64_t before = e.nodes.fold(pos);
+    if (drawn_after()) {
+      r.score = r.previous = 0;
+    } else {
+      if (high && index != 0) add_extra(1, 1);
+      if (!high) add_extra(4, 1);
+      const bool upward = high == (side == White);
+      for (int i = 0; !stopped(); ++i) {
+        const int s = r.score;
+        widen(i, s, upward);
+        tarvik_unmake_side(pos, side);
+        report_move(r.move, s);
+        tarvik_make_side(pos, side, r.move);
+        const int score = reply_pv();
+        if (stopped()) {
+          r.score = r.previous;
+          break;
+        }
+        r.score = r.previous = score;
+        if (high ? !fails_high(score) : !fails_low(score)) break;
+      }
+    }
+    tarvik_unmake_side(pos, side);
+    r.nodes += e.nodes.fold(pos) - before;
+  }
+
+  // ---- Reports ----
+
+  // The line of the ply records from the root, replayed on the board: it
+  // ends before the first move that is not a legal move of its position.
+  int collect_line(TarvikMove (&out)[MaxLine]) {
+    Move moves[MaxLine];
+    const int wanted = std::min(st.pv_length + 1, std::min(MaxLine, MaxPly - 1));
+    for (int i = 0; i < wanted; ++i) moves[i] = pos.stack[i + 1].pv_move;
+    const std::uint32_t nodes = pos.nodes.load(std::memory_order_relaxed);
+    const std::uint8_t deepest = pos.deepest;
+    int made = 0, count = 0;
+    for (int i = 0; i < wanted; ++i) {
+      const int s = pos.side;
+      const Move m = moves[i];
+      tarvik_generate_side(pos, s);
+      Move found = NoMove;
+      const PlyRecord& p = *pos.cur;
+      for (int j = p.list_start; j < p.list_end; ++j) {
+        const Move g = pos.moves[j].move;
+        if (move_from(g) != move_from(m) || move_to(g) != move_to(m)) continue;
+        if ((move_flags(g) & FlagPromotion) && (move_flags(m) & FlagPromotion) && promoted_type(g) != promoted_type(m))
+          continue;
+        if ((move_flags(g) & FlagPromotion) && !(move_flags(m) & FlagPromotion) && promoted_type(g) != Queen) continue;
+        found = g;
+        break;
+      }
+      if (found == NoMove || !tarvik_make_side(pos, s, found)) break;
+      ++made;
+      if (!tarvik_export_move(found, out[count])) break;
+      ++count;
+    }
+    for (int i = 0; i < made; ++i) tarvik_unmake_side(pos, pos.side ^ 1);
+    pos.nodes.store(nodes, std::memory_order_relaxed);
+    pos.deepest = deepest;
+    return count;
+  }
+
+  void report_line(int score, bool multi) {
+    TarvikMove line[MaxLine];
+    const int count = collect_line(line);
+    if (count == 0) return;
+    std::copy(line, line + count, st.saved_line);
+    st.saved_count = count;
+    st.saved_score = root_view(score);
+    auto* send = multi ? e.listener.multiline : e.listener.mainline;
+    if (send) send(line, count, root_view(score));
+  }
+  void report_again() {
+    if (st.saved_count < 1 || st.saved_count > MaxLine) return;
+    if (e.listener.mainline) e.listener.mainline(st.saved_line, st.saved_count, st.saved_score);
+    st.saved_count = 0;
+  }
+  void report_move(Move m, int score) {
+    TarvikMove t;
+    if (!tarvik_export_move(m, t)) return;
+    if (e.listener.mainline) e.listener.mainline(&t, 1, root_view(score));
+  }
+  void report_current(Move m, int index, int total) {
+    TarvikMove t;
+    if (!tarvik_export_move(m, t)) return;
+    if (e.listener.current_move) e.listener.current_move(&t, index, total);
+  }
+  void report_depth(int depth) {
+    if (e.listener.search_depth) e.listener.search_depth(depth, pos.deepest);
+  }
+
+  void begin_iteration(int depth) {
+    st.depth = depth;
+    e.clock.iteration_depth.store(depth, std::memory_order_relaxed);
+    st.ply_limit = depth + depth / 2 + 10;
+    report_depth(depth);
+  }
+  void aspiration(int s) {
+    if (side == White) {
+      st.alpha = s - FirstWindowBelow;
+      st.beta = s + FirstWindowAbove;
+    } else {
+      st.alpha = s - FirstWindowAbove;
+      st.beta = s + FirstWindowBelow;
+    }
+    if (st.beta > MateScore) {
+      st.beta = OpenBound;
+      st.alpha = s - 5;
+    }
+    if (st.alpha < -MateScore) {
+      st.alpha = -OpenBound;
+      st.beta = s + 5;
+    }
+  }
+  void full_window() {
+    st.alpha = -MateScore;
+    st.beta = MateScore;
+  }
+  void null_window_at(int s) {
+    st.alpha = side == White ? s : s - 1;
+    st.beta = st.alpha + 1;
+  }
+  void new_best(const RootMove& r, bool multi) {
+    pos.cur->flags |= FlagRaisedAlpha;
+    pos.cur->pv_move = r.move;
+    st.best_move = r.move;
+    report_line(r.score, multi);
+  }
+  void fold() {
+    e.nodes.fold(pos);
+    no_extra();
+  }
+
+  void sort_by_nodes() {
+    for (int i = 1; i < st.root_count; ++i) {
+      int m = i;
+      for (int j = i + 1; j < st.root_count; ++j)
+        if (st.root[j].nodes > st.root[m].nodes) m = j;
+      if (m != i) std::swap(st.root[i], st.root[m]);
+    }
+  }
+
+  void deepen(int cap);
+  void deepen_lines(int lines, int cap);
+};
+
+void Driver::deepen(int cap) {
+  int depth = 1, step = 2;
+  bool easy = true;
+  int previous = 0;
+  st.completed_depth = 0;
+  pos.deepest = 1;
+  while (true) {
+    begin_iteration(depth);
+    if (depth == 1)
+      full_window();
+    else
+      aspiration(previous);
+    st.best = worst();
+    for (int k = 0; k < st.root_count; ++k) {
+      st.root_index = k;
+      if (k == 0) pos.deepest = 0;
+      report_current(st.root[k].move, k + 1, st.root_count);
+      search_move(st.root[k]);
+      if (stopped()) break;
+      RootMove& r = st.root[k];
+      bool failed_high = false;
+      if (k == 0) {
+        if (fails_low(r.score)) {
+          if (depth >= 4) easy = false;
+          research(k, r, false);
+        }
+        if (!fails_high(r.score) && root_view(r.score) >= root_view(previous)) no_extra();
+      }
+      if (fails_high(r.score) && !stopped()) {
+        research(k, r, true);
+        failed_high = true;
+      }
+      if (k == 0) report_depth(depth);
+      if (better(r.score, st.best)) {
+        st.best = r.score;
+        new_best(r, false);
+        const RootMove moved = r;
+        for (int i = k; i > 0; --i) st.root[i] = st.root[i - 1];
+        st.root[0] = moved;
+      } else if (failed_high) {
+        report_again();
+      }
+      if (side == White) {
+        st.alpha = st.best;
+        st.beta = st.best + 1;
+      } else {
+        st.alpha = st.best - 1;
+        st.beta = st.best;
+      }
+      if (st.alpha < -MateScore) st.alpha = -OpenBound;
+      if (st.beta > MateScore) st.beta = OpenBound;
+      if (stopped()) break;
+    }
+    sort_by_nodes();
+    st.root_index = 0;
+    const int s = st.root[0].score;
+    if (!stopped()) {
+      st.completed_depth = depth;
+      st.completed_score = s;
+      st.completed_move = st.root[0].move;
+    }
+    fold();
+    const std::uint64_t total = e.nodes.fold(pos);
+    const std::int32_t elapsed = elapsed_seconds();
+    if (easy && elapsed >= 5 && depth > 4) {
+      const std::uint64_t need = total * static_cast<std::uint64_t>(std::max(0, 95 - st.root_count / 2));
+      if (st.root[0].nodes * 100 >= need)
+        e.clock.budget.store(std::max(1, e.clock.budget.load(std::memory_order_relaxed) / 2), std::memory_order_relaxed);
+    }
+    const int rv = root_view(s);
+    if (st.root_count == 1 && depth >= 5 && timed()) break;
+    if (stopped()) break;
+    if (timed() && depth >= 5 && (MateScore - rv < depth || rv + MateScore <= depth)) break;
+    const std::int32_t budget_now = e.clock.budget.load(std::memory_order_relaxed);
+    if (depth > 1 && rv < root_view(previous) - 20) {
+      if (elapsed <= budget_now)
+        set_extra(1, 1);
+      else if (timed())
+        break;
+    } else {
+      if (2 * static_cast<std::int64_t>(elapsed) <= budget_now)
+        set_extra(1, 2);
+      else if (timed())
+        break;
+    }
+    if (depth >= 5 || depth + step > cap) step = 1;
+    if (step == 2 && 4 * static_cast<std::int64_t>(elapsed) > budget_now) step = 1;
+    previous = s;
+    depth += step;
+    if (depth > cap) break;
+  }
+  if (e.options.value[14] != 0 && st.completed_depth >= LearnMinDepth)
+    tarvik_learn_store(e.learn, st.root_key, static_cast<std::uint16_t>(st.completed_move & 0x7777),
+                       st.completed_depth, side, st.completed_score);
+}
+
+void Driver::deepen_lines(int lines, int cap) {
+  pos.deepest = 1;
+  st.root_index = 0;
+  for (int depth = 1; depth <= cap; ++depth) {
+    begin_iteration(depth);
+    for (int k = 0; k < st.root_count; ++k) {
+      st.root_index = k;
+      RootMove& r = st.root[k];
+      if (depth == 1)
+        full_window();
+      else if (k < lines)
+        aspiration(r.score);
+      else
+        null_window_at(st.root[lines - 1].score);
+      if (k == 0) pos.deepest = 0;
+      report_current(r.move, k + 1, st.root_count);
+      search_move(r);
+      if (stopped()) break;
+      bool failed_high = false;
+      if (k < lines) {
+        if (fails_low(r.score)) research(k, r, false);
+        if (fails_high(r.score)) {
+          research(k, r, true);
+          failed_high = true;
+        }
+      } else if (fails_high(r.score)) {
+        research(k, r, true);
+        failed_high = true;
+      }
+      if (k == 0) report_depth(depth);
+      if (stopped()) break;
+      if (k < lines || failed_high) {
+        new_best(r, true);
+        const int limit = std::min(k, lines);
+        int place = limit;
+        for (int i = 0; i < limit; ++i)
+          if (side == White ? st.root[i].score < r.score : st.root[i].score > r.score) {
+            place = i;
+            break;
+          }
+        if (place < k) {
+          const RootMove moved = r;
+          for (int i = k; i > place; --i) st.root[i] = st.root[i - 1];
+          st.root[place] = moved;
+        }
+      }
+    }
+    st.root_index = 0;
+    fold();
+    if (st.root_count == 1 && depth >= 5 && timed()) break;
+    if (stopped()) break;
+    const std::int32_t elapsed = elapsed_seconds();
+    if (2 * static_cast<std::int64_t>(elapsed) > e.clock.budget.load(std::memory_order_relaxed)) {
+      if (timed()) break;
+      set_extra(1, 2);
+    }
+  }
+}
+
+}  // namespace
+
 bool tarvik_search_root(Engine& e, int lines, int depth_cap) {
-  (void)lines;
-  (void)depth_cap;
   if (e.stop.load(std::memory_order_relaxed)) return false;
   tarvik_build_schedule(e);
   const int side = e.pos.side;
   e.search.side = side;
+  tarvik_prepare_root(e, side);
   if (tarvik_root_draw(e.pos)) return false;
   if (tarvik_root_moves(e, side) == 0) return false;
-  return false;
+  if (e.stop.load(std::memory_order_relaxed)) return false;
+  Driver d(e, side);
+  if (lines < 2)
+    d.deepen(depth_cap);
+  else
+    d.deepen_lines(lines, depth_cap);
+  return true;
 }
 
 }  // namespace tarvik

@@ -228,6 +228,6 @@ constexpr int relative_rank(int s) {
 }
 
 // A square's colour: 0 dark (a1), 1 light.
-constexpr int square_colour(int s) { return (rank_of(s) + file_of(s) + 1) & 1; }
+constexpr int square_colour(int s) { return (rank_of(s) + file_of(s)) & 1; }
 
 }  // namespace tarvik

@@ -2,7 +2,9 @@
 // its callback module: start and end, the learn file through InitEngine,
 // the options, the clock functions' answers, game moves and searches that
 // must not report.
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "library_fixture.h"
 
@@ -110,6 +112,105 @@ TEST_F(Library, AnalyseOfNothingToSearchSendsNoCallback) {
   f.analyse(4, 0);
   EXPECT_EQ(count_(), 0);
   EXPECT_EQ(f.quit(), 0);
+}
+
+
+// A search of the start position: depth reports, current moves and lines,
+// all from the thread that called Analyse, every line starting with a
+// legal first move.
+TEST_F(Library, AnalyseReportsItsSearchOnTheCallersThread) {
+  ASSERT_EQ(f.init(1024, nullptr), 1);
+  f.set_start();
+  f.set_depth(5);
+  f.analyse(1, 0);
+  int lines = 0, depths = 0, current = 0;
+  for (const StandInCall& c : calls()) {
+    if (c.kind == StandInNodes) continue;
+    EXPECT_EQ(c.on_search_thread, 1);
+    if (c.kind == StandInMainline) {
+      ++lines;
+      ASSERT_GE(c.count, 1);
+      const TarvikMove& m = c.moves[0];
+      const int rank_from = m.from % 8, rank_to = m.to % 8;
+      EXPECT_TRUE(rank_from == 0 || rank_from == 1) << m.from;
+      EXPECT_TRUE(rank_to >= 1 && rank_to <= 3) << m.to;
+    }
+    depths += c.kind == StandInSearchDepth;
+    current += c.kind == StandInCurrentMove;
+  }
+  EXPECT_GE(lines, 1);
+  EXPECT_GE(depths, 2);
+  EXPECT_GE(current, 20);
+  EXPECT_EQ(f.quit(), 0);
+}
+
+// StopAnalyse from inside a callback and from another thread ends an
+// unlimited search.
+TEST_F(Library, StopEndsAnUnlimitedSearch) {
+  ASSERT_EQ(f.init(1024, nullptr), 1);
+  f.set_start();
+  f.set_infinite();
+  struct Ctx {
+    VoidFn stop;
+    int seen = 0;
+  } ctx{f.stop};
+  set_hook_(
+      [](const StandInCall* call, void* p) {
+        auto* c = static_cast<Ctx*>(p);
+        if (call->kind == StandInSearchDepth && call->args[0] >= 6 && c->seen++ == 0) c->stop();
+      },
+      &ctx);
+  f.analyse(1, 0);
+  EXPECT_EQ(ctx.seen, 1);  // the search ended at the depth it was stopped in
+  set_hook_(nullptr, nullptr);
+
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    f.stop();
+  });
+  f.analyse(3, 0);
+  stopper.join();
+  EXPECT_GE(count(StandInMultiline), 3);
+  EXPECT_EQ(f.quit(), 0);
+}
+
+// A ponder hit turns a pondering search into a timed one, which the clock
+// then ends.
+TEST_F(Library, PonderHitLetsTheClockEndTheSearch) {
+  ASSERT_EQ(f.init(1024, nullptr), 1);
+  f.set_start();
+  f.set_time(1, 1, 0);
+  std::thread hit([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    f.pondering_off();
+  });
+  f.analyse(1, 1);
+  hit.join();
+  EXPECT_GE(count(StandInMainline), 1);
+  EXPECT_EQ(f.quit(), 0);
+}
+
+// A search deep enough is stored in the learn file; a shallow one is not.
+TEST_F(Library, DeepSearchesAreLearned) {
+  const std::string dir = folder();
+  auto records = [&] {
+    std::ifstream in(dir + "vxtarvik.lrn", std::ios::binary);
+    unsigned char header[8] = {};
+    in.read(reinterpret_cast<char*>(header), 8);
+    return header[4] | header[5] << 8 | header[6] << 16 | header[7] << 24;
+  };
+  ASSERT_EQ(f.init(1024, dir.c_str()), 1);
+  f.set_start();
+  f.set_depth(4);
+  f.analyse(1, 0);
+  EXPECT_EQ(records(), 0);
+  f.set_depth(7);
+  f.analyse(1, 0);
+  EXPECT_EQ(records(), 1);
+  f.set_parameter(14, 0);  // learning off
+  f.analyse(1, 0);
+  EXPECT_EQ(records(), 1);
+  EXPECT_EQ(f.quit(), 1);
 }
 
 }  // namespace
