@@ -3,9 +3,6 @@
 // legal reports, mates with their distance, several lines, next best,
 // drawn roots, the learn file across two loads, the logos, and the plug-in
 // under another name, in a long path or without a usable library.
-//
-// Tests that judge the library's analysis call `needs_search` first: they
-// are skipped, with a message, while the library reports no line at all.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,21 +47,9 @@ class Installed : public ::testing::Test {
   const hostplugin::PluginEntries& entries() const { return plugin_.entries(); }
   Eng19Fn eng19() const { return reinterpret_cast<Eng19Fn>(plugin_.symbol("Eng19")); }
 
-  // True when the library answers a short search with a line.
-  bool library_searches() {
-    testkit::Session session(entries());
-    session.search(testkit::depth_request(2));
-    return session.host().count(host::ReportMainline) > 0;
-  }
-
   hostplugin::LoadedPlugin plugin_;
   std::unique_ptr<Folder> folder_;
 };
-
-#define NEEDS_SEARCH()                                                              \
-  do {                                                                              \
-    if (!library_searches()) GTEST_SKIP() << "the library does not search yet";     \
-  } while (0)
 
 testkit::Contract contract() {
   testkit::Contract c;
@@ -74,19 +59,16 @@ testkit::Contract contract() {
 }
 
 TEST_F(Installed, KeepsTheHostContract) {
-  NEEDS_SEARCH();
   testkit::check_contract(entries(), contract());
 }
 
 TEST_F(Installed, StopInsideReportsEndsTheSearchSilently) {
-  NEEDS_SEARCH();
   testkit::check_stop_inside_report(entries(), contract(), testkit::depth_request(8), host::ReportDepth, 3);
   testkit::check_stop_inside_report(entries(), contract(), testkit::depth_request(8), host::ReportMainline, 2);
   testkit::check_stop_inside_report(entries(), contract(), testkit::infinite_request(), host::ReportDepth, 7);
 }
 
 TEST_F(Installed, ReportedMovesAreLegalAndSearchesEnd) {
-  NEEDS_SEARCH();
   const char* fens[] = {
       nullptr,
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
@@ -121,7 +103,6 @@ TEST_F(Installed, ReportedMovesAreLegalAndSearchesEnd) {
 
 // Mates with their distance in moves: mate in 1 is 1, mated in 1 is -1.
 TEST_F(Installed, MatesAreReportedInMoves) {
-  NEEDS_SEARCH();
   struct Case {
     const char* fen;
     int value;
@@ -145,7 +126,6 @@ TEST_F(Installed, MatesAreReportedInMoves) {
 }
 
 TEST_F(Installed, SeveralLinesFillTheLineTable) {
-  NEEDS_SEARCH();
   testkit::Session session(entries());
   host::AnalyseRequest r = testkit::depth_request(4);
   r.lines_wanted = 3;
@@ -167,7 +147,6 @@ TEST_F(Installed, SeveralLinesFillTheLineTable) {
 
 // The library does nothing with next best: the search goes on to its end.
 TEST_F(Installed, NextBestChangesNothing) {
-  NEEDS_SEARCH();
   testkit::Session session(entries());
   session.host().at_report(host::ReportMainline, 1, session.next_best_action());
   session.search(testkit::depth_request(4));
@@ -198,10 +177,22 @@ TEST_F(Installed, DrawnOrFinishedRootSendsNoMove) {
   session.expect_no_faults();
 }
 
+// The records in the learn file beside the plug-in (-1: no valid file).
+int learned_records_in(const std::string& learn) {
+  std::ifstream in(learn, std::ios::binary);
+  std::vector<char> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (image.size() != 57352u) return -1;
+  std::uint32_t magic = 0;
+  std::int32_t count = 0;
+  std::memcpy(&magic, image.data(), 4);
+  std::memcpy(&count, image.data() + 4, 4);
+  return magic == 0x19750501u ? count : -1;
+}
+
 // A search deep enough is stored in the learn file beside the plug-in,
 // which the next load reads.
 TEST_F(Installed, LearnFileServesTheNextLoad) {
-  NEEDS_SEARCH();
+  const auto learned_records = [&] { return learned_records_in(folder_->file("vxtarvik.lrn")); };
   const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
   std::string first;
   {
@@ -209,22 +200,18 @@ TEST_F(Installed, LearnFileServesTheNextLoad) {
     session.search(testkit::depth_request(8, fen));
     first = session.best_move_text();
   }
-  const std::string learn = folder_->file("vxtarvik.lrn");
-  std::ifstream in(learn, std::ios::binary);
-  ASSERT_TRUE(in) << learn;
-  std::vector<char> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(image.size(), 57352u);
-  std::int32_t magic = 0, count = 0;
-  std::memcpy(&magic, image.data(), 4);
-  std::memcpy(&count, image.data() + 4, 4);
-  EXPECT_EQ(static_cast<std::uint32_t>(magic), 0x19750501u);
-  EXPECT_GE(count, 1);
+  const int stored = learned_records();
+  EXPECT_GE(stored, 1);
 
+  // The next load reads the records back and adds the next one to them.
   load(folder_->file(PluginName));
-  testkit::Session session(entries());
-  session.search(testkit::depth_request(8, fen));
-  EXPECT_EQ(session.best_move_text(), first);
-  session.expect_no_faults();
+  {
+    testkit::Session session(entries());
+    session.search(testkit::depth_request(8, fen));
+    EXPECT_EQ(session.best_move_text(), first);
+    session.expect_no_faults();
+  }
+  EXPECT_EQ(learned_records(), stored + 1);
 }
 
 // The two logos: loaded the first time, the same handle from then on,
