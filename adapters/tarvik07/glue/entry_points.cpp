@@ -36,9 +36,7 @@ ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisp
     return LibraryMissing;
   }
   if (p.fn<tarvik::InitEngineFn>(FnInitEngine)(hash_kb, p.library.folder()) == 0) {
-    p.fn<tarvik::IntFn>(FnQuitEngine)();
-    p.library.unload();
-    adapter::abandon_start(p.s);
+    adapter::end_failed_start<tarvik::IntFn>(p.s, p.library, FnQuitEngine);
     p.s.gate.leave();
     return StartFailed;
   }
@@ -50,16 +48,7 @@ ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisp
 
 ENG_API int ENG_CALL Eng2() {
   TarvikPlugin& p = plugin();
-  if (!p.s.gate.try_enter()) return 0;  // a search is running: free nothing
-  if (!adapter::initialised(p.s)) {
-    p.s.gate.leave();
-    return 0;
-  }
-  if (auto quit = p.fn<tarvik::IntFn>(FnQuitEngine)) quit();
-  p.library.unload();
-  const int was = adapter::finish_stop(p.s);
-  p.s.gate.leave();
-  return was;
+  return adapter::stop_adapter<tarvik::IntFn>(p.s, p.library, FnQuitEngine);
 }
 
 ENG_API void ENG_CALL Eng3() {

@@ -30,6 +30,8 @@ constexpr std::int32_t OwnDefaults[ParameterCount] = {32, 16, 8, 4, 110, 427, 43
 
 host::ParameterList g_list = host::make_parameter_list(g_entries);
 
+constexpr int OpponentChoices = 4;
+
 // Default, current, minimum and maximum of "Opponent".
 std::uint8_t g_blobs[4][OpponentBlobSize];
 
@@ -46,12 +48,13 @@ struct AttachBlobs {
   }
 } g_attach_blobs;
 
-// The value the library takes for entry `id`: the selected index of a
-// choice, else the current integer kept within the entry's range.
+// The value the library takes for an entry: the selected index of the
+// choice (at most the last choice), else the current integer kept within
+// the entry's range.
 int entry_value(const host::ParameterEntry& e) {
   if (e.type == host::ParamChoice) {
     const std::uint8_t* blob = host::parameter_blob(e.current);
-    return blob ? blob[host::ChoiceSelectedByte] : 0;
+    return blob ? std::min<int>(blob[host::ChoiceSelectedByte], OpponentChoices - 1) : 0;
   }
   const auto value = static_cast<std::int32_t>(e.current);
   const auto low = static_cast<std::int32_t>(e.minimum);

@@ -277,8 +277,8 @@ TEST_F(Scripted, ChangedEntriesGoToTheLibraryAfterTheReset) {
   testkit::Session session(entries());
   host::ParameterList* list = entries().eng13();
   host::ParameterEntry* e = list->entries;
-  // The host edits its copy of the list: opponent Morvek (2), a pawn value
-  // beyond the maximum, a check box changed and changed back.
+  // The host edits its copy of the list: opponent Morvek (2) and a pawn
+  // value beyond the maximum.
   std::uint8_t blobs[4][31];
   for (int k = 0; k < 4; ++k)
     std::memcpy(blobs[k], host::parameter_blob(k == 0 ? e[14].default_value : e[14].current), 31);
@@ -299,6 +299,14 @@ TEST_F(Scripted, ChangedEntriesGoToTheLibraryAfterTheReset) {
   Lines sent = calls_without("GetParameter");
   EXPECT_EQ(sent, (Lines{"SetStartPosition()", "SetParameter(0,0)", "SetDepth(2)", "SetParameter(5,200)",
                          "SetParameter(15,2)", "Analyse(1,0)"}));
+
+  // A selected index beyond the four choices is the last one.
+  blobs[1][1] = 9;
+  EXPECT_EQ(entries().eng14(&edited), 15 * 40);
+  clear_();
+  session.search(testkit::depth_request(2));
+  sent = calls_without("GetParameter");
+  EXPECT_EQ(sent[4], "SetParameter(15,3)");
 
   // Back to the defaults: nothing is sent but the reset, and the library's
   // own reset once more.
