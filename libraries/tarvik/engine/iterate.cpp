@@ -134,6 +134,7 @@ struct Driver {
     int score;
     if (drawn_after()) {
       score = 0;
+      st.pv_length = 0;  // its line is the move alone
     } else {
       score = reply();
       if (stopped()) score = r.previous;
@@ -165,6 +166,7 @@ struct Driver {
     const std::uint64_t before = e.nodes.fold(pos);
     if (drawn_after()) {
       r.score = r.previous = 0;
+      st.pv_length = 0;
     } else {
       if (high && index != 0) add_extra(1, 1);
       if (!high) add_extra(4, 1);

@@ -244,5 +244,23 @@ TEST_F(SearchTest, OneLegalMoveEndsAfterDepthFive) {
   EXPECT_EQ(rec_.depths.back().first, 5);
 }
 
+
+// A root move that repeats an earlier position scores 0 without a search.
+TEST_F(SearchTest, RootMoveIntoARepetitionScoresZero) {
+  set_fen(kStart);
+  const TarvikMove b1c3{1 * 8 + 0, 2 * 8 + 2, 0}, b8c6{1 * 8 + 7, 2 * 8 + 5, 0}, c3b1{2 * 8 + 2, 1 * 8 + 0, 0},
+      c6b8{2 * 8 + 5, 1 * 8 + 7, 0};
+  for (const TarvikMove& m : {b1c3, b8c6, c3b1, c6b8, b1c3, b8c6, c3b1}) ASSERT_NE(tarvik_make_game_move(*engine_, m), 0);
+  analyse_depth(3, 40);
+  bool seen = false;
+  for (const Line& l : rec_.lines) {
+    if (!l.multi || l.moves[0].from != c6b8.from || l.moves[0].to != c6b8.to) continue;
+    seen = true;
+    EXPECT_EQ(l.score, 0);
+    EXPECT_EQ(l.moves.size(), 1u);
+  }
+  EXPECT_TRUE(seen);
+}
+
 }  // namespace
 }  // namespace tarvik::test
