@@ -262,5 +262,21 @@ TEST_F(SearchTest, RootMoveIntoARepetitionScoresZero) {
   EXPECT_TRUE(seen);
 }
 
+
+// A hundred plies without a capture or pawn move draw the root.
+TEST_F(SearchTest, HundredPliesWithoutProgressDrawTheRoot) {
+  set_fen("8/8/8/4k3/8/8/1R6/4K3 w - - 0 1");
+  Position& pos = engine_->pos;
+  tarvik_reset_plies(pos);
+  EXPECT_EQ(tarvik_root_draw(pos), 0);
+  const int n = pos.n;
+  pos.n = pos.cur->irreversible + 100;  // n - 5 is b + 95
+  EXPECT_EQ(tarvik_root_draw(pos), 0);
+  pos.n = pos.cur->irreversible + 101;
+  EXPECT_EQ(tarvik_repetitions(pos, 0), 50);
+  EXPECT_EQ(tarvik_root_draw(pos), 1);
+  pos.n = n;
+}
+
 }  // namespace
 }  // namespace tarvik::test
