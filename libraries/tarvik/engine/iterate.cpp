@@ -36,6 +36,7 @@ int tarvik_root_moves(Engine& e, int side) {
   s.root_count = 0;
   s.root_key = pos.cur->key;
   pos.cur->alpha = side == White ? -MateScore : MateScore;
+  pos.order = OrderingMoves{};  // nothing of an earlier search orders the root list
   tarvik_generate_side(pos, side);
   const PlyRecord& root = *pos.cur;
   for (int i = root.list_start; i < root.list_end && s.root_count < MaxRootMoves; ++i) {
