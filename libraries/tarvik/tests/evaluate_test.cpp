@@ -8,6 +8,7 @@
 
 #include "tarvik/engine/bitbase.h"
 #include "tarvik/engine/engine.h"
+#include "tarvik/engine/eval_tables.h"
 #include "tarvik/engine/evaluate.h"
 #include "tarvik/engine/iterate.h"
 #include "tarvik/engine/pawns.h"
@@ -190,6 +191,23 @@ TEST_F(EvaluateTest, ProgressScalingHalvesAndQuarters) {
   EXPECT_EQ(scaled_at(60), 400);
   EXPECT_EQ(scaled_at(70), 200);
   EXPECT_EQ(scaled_at(90), 100);
+}
+
+
+// Undeveloped knights and bishops with the king able to castle (h = 5)
+// cost the centre pawns 24 and every queen move 32 before the material
+// merge halves the entries and adds the option values.
+TEST_F(EvaluateTest, UndevelopedPiecesWeighOnPawnsAndQueen) {
+  prepare(kStart);
+  const Position& pos = engine_->pos;
+  auto base = [](const SquareTable& t, int s) { return table_at(t, White, s); };
+  const int d2 = make_square(3, 1), e2 = make_square(4, 1), d3 = make_square(3, 2);
+  EXPECT_EQ(pos.pst[type_of_colour(Pawn, White)][d2], ((base(PawnMiddlegame, d2) - 24) >> 1) + 110);
+  EXPECT_EQ(pos.pst[type_of_colour(Pawn, White)][e2], ((base(PawnMiddlegame, e2) - 24) >> 1) + 110);
+  EXPECT_EQ(pos.pst[type_of_colour(Queen, White)][d3], ((base(RookTable, d3) - 32) >> 1) + 1320);
+  EXPECT_EQ(engine_->eval.no_null, 0);
+  prepare("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  EXPECT_EQ(engine_->eval.no_null, 1);  // a bare king: never a null move
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,48 @@ TEST_F(SearchTest, HundredPliesWithoutProgressDrawTheRoot) {
   EXPECT_EQ(tarvik_repetitions(pos, 0), 50);
   EXPECT_EQ(tarvik_root_draw(pos), 1);
   pos.n = n;
+}
+
+
+// Positions of random games searched under every setting of the search
+// options: every line is legal and the search leaves the position as it
+// found it.
+TEST_F(SearchTest, RandomPositionsUnderEveryOptionSetting) {
+  std::mt19937 rng(20270104);
+  for (int game = 0; game < 32; ++game) {
+    hostchess::Position p = hostchess::start_position();
+    const int plies = static_cast<int>(rng() % 80);
+    for (int i = 0; i < plies; ++i) {
+      hostchess::MoveList list;
+      hostchess::generate_legal(p, list);
+      if (list.count == 0) break;
+      p = hostchess::make_move(p, list.moves[rng() % list.count]);
+    }
+    set_fen(hostchess::to_fen(p));
+    tarvik_set_parameter(*engine_, 0, 0);
+    tarvik_set_parameter(*engine_, 10, game & 1);
+    tarvik_set_parameter(*engine_, 11, game & 2);
+    tarvik_set_parameter(*engine_, 12, game & 4);
+    tarvik_set_parameter(*engine_, 13, game & 8);
+    tarvik_set_parameter(*engine_, 15, game % 4);
+    tarvik_set_parameter(*engine_, 4, game % 3);  // pawn weight, 0 included
+    // Pieces by type (a capture taken back may leave a piece in another
+    // slot of its type).
+    auto types = [&] {
+      std::vector<int> t(BoardSize);
+      for (int sq = 0; sq < BoardSize; ++sq) t[sq] = engine_->pos.board[sq] ? slot_type(engine_->pos.board[sq]) : -1;
+      return t;
+    };
+    const std::vector<int> before = types();
+    const int n = engine_->pos.n;
+    analyse_depth(4, game % 5 == 0 ? 3 : 1);
+    EXPECT_EQ(types(), before) << fen_;
+    EXPECT_EQ(engine_->pos.n, n);
+    tarvik_reset_plies(engine_->pos);
+    EXPECT_EQ(tarvik_verify(engine_->pos), "") << fen_;
+    for (const Line& l : rec_.lines) expect_legal(l);
+  }
+  tarvik_set_parameter(*engine_, 0, 0);
 }
 
 }  // namespace
