@@ -36,7 +36,9 @@ struct View {
 
   int own_attack(int s) const { return pos.attack[s + (S == White ? 0 : 8)]; }
   int enemy_attack(int s) const { return pos.attack[s + (S == White ? 8 : 0)]; }
-  int control(int s) const { return Sign<S> * pos.pawn_control[s]; }
+  // Own pawns minus enemy pawns attacking s; 0 beyond the board's edge
+  // (the square in front of a piece on the last rank).
+  int control(int s) const { return off_board(s) ? 0 : Sign<S> * pos.pawn_control[s]; }
   int rank(int s) const { return relative_rank<S>(s); }
   // Attacked at least as often as defended (and attacked at all).
   bool outnumbered(int s) const { return enemy_attack(s) != 0 && own_attack(s) <= enemy_attack(s); }

@@ -36,6 +36,7 @@ int tarvik_root_moves(Engine& e, int side) {
   s.root_count = 0;
   s.root_key = pos.cur->key;
   pos.cur->alpha = side == White ? -MateScore : MateScore;
+  pos.order = OrderingMoves{};  // nothing of an earlier search orders the root list
   tarvik_generate_side(pos, side);
   const PlyRecord& root = *pos.cur;
   for (int i = root.list_start; i < root.list_end && s.root_count < MaxRootMoves; ++i) {
@@ -134,6 +135,7 @@ struct Driver {
     int score;
     if (drawn_after()) {
       score = 0;
+      st.pv_length = 0;  // its line is the move alone
     } else {
       score = reply();
       if (stopped()) score = r.previous;
@@ -165,6 +167,7 @@ struct Driver {
     const std::uint64_t before = e.nodes.fold(pos);
     if (drawn_after()) {
       r.score = r.previous = 0;
+      st.pv_length = 0;
     } else {
       if (high && index != 0) add_extra(1, 1);
       if (!high) add_extra(4, 1);
@@ -172,9 +175,7 @@ struct Driver {
       for (int i = 0; !stopped(); ++i) {
         const int s = r.score;
         widen(i, s, upward);
-        tarvik_unmake_side(pos, side);
         report_move(r.move, s);
-        tarvik_make_side(pos, side, r.move);
         const int score = reply_pv();
         if (stopped()) {
           r.score = r.previous;
@@ -192,11 +193,12 @@ struct Driver {
 
   // The line of the ply records from the root, replayed on the board: it
   // ends before the first move that is not a legal move of its position.
+  // The replay's makes count as nodes (the clock thread may fold the
+  // counter meanwhile, so it is never set back).
   int collect_line(TarvikMove (&out)[MaxLine]) {
     Move moves[MaxLine];
     const int wanted = std::min(st.pv_length + 1, std::min(MaxLine, MaxPly - 1));
     for (int i = 0; i < wanted; ++i) moves[i] = pos.stack[i + 1].pv_move;
-    const std::uint32_t nodes = pos.nodes.load(std::memory_order_relaxed);
     const std::uint8_t deepest = pos.deepest;
     int made = 0, count = 0;
     for (int i = 0; i < wanted; ++i) {
@@ -220,7 +222,6 @@ struct Driver {
       ++count;
     }
     for (int i = 0; i < made; ++i) tarvik_unmake_side(pos, pos.side ^ 1);
-    pos.nodes.store(nodes, std::memory_order_relaxed);
     pos.deepest = deepest;
     return count;
   }

@@ -24,7 +24,9 @@ struct PawnView {
   const Position& pos;
   explicit PawnView(const Engine& engine) : e(engine), pos(engine.pos) {}
 
-  int control(int s) const { return Sign<S> * pos.pawn_control[s]; }  // own pawns minus enemy pawns
+  // Own pawns minus enemy pawns attacking s; 0 beyond the board's edge
+  // (the square in front of a piece on the last rank).
+  int control(int s) const { return off_board(s) ? 0 : Sign<S> * pos.pawn_control[s]; }
   int code(int file) const { return pos.file_code[S][file + 1]; }
   static int own_on_file(int code) { return (code >> 4) & 3; }
   static bool enemy_on_file(int code) { return code >= 64; }

@@ -79,10 +79,5 @@ void tarvik_store_hash_pv(Engine& e, Move hash_move);
 // The in-search repetition test of the current ply: 1 drawn.
 int tarvik_repeated(const Position& pos);
 
-// Replays the principal variation of the ply records (from the root) on the
-// board and answers the number of its leading moves that are legal; the
-// moves are written to `out` (at most MaxLine).  The position is left as
-// it was.
-int tarvik_collect_line(Engine& e, Move (&out)[MaxLine]);
 
 }  // namespace tarvik

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "tarvik/engine/bitbase.h"
 #include "tarvik/engine/engine.h"
+#include "tarvik/engine/eval_tables.h"
 #include "tarvik/engine/evaluate.h"
 #include "tarvik/engine/iterate.h"
+#include "tarvik/engine/pawns.h"
 #include "tarvik/engine/prepare.h"
 #include "test_util.h"
 
@@ -147,6 +150,64 @@ TEST_F(EvaluateTest, TwinSearchesAgreeOnMirroredPositions) {
     EXPECT_NEAR(a.score, b.score, 4) << fen;  // both from the side to move's view
     EXPECT_EQ(mirror_move(a.move), b.move) << fen;
   }
+}
+
+
+// King and pawn against king: the bitbase decides for the side to move at
+// the node; a draw is 0 and final, a win is worth more than a queen's
+// promotion race and not final.
+TEST_F(EvaluateTest, KingAndPawnEndingsFollowTheBitbase) {
+  const char* fens[] = {"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", "4k3/8/4K3/4P3/8/8/8/8 b - - 0 1",
+                        "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1", "8/8/8/4k3/8/8/4P3/4K3 b - - 0 1",
+                        "8/8/8/8/8/4k3/4p3/4K3 w - - 0 1", "7k/8/6K1/7P/8/8/8/8 w - - 0 1"};
+  for (const char* fen : fens) {
+    bool final = false;
+    const int v = score(fen, final);
+    const Position& pos = engine_->pos;
+    const int pawn_side = pos.cur->pawns[White] ? White : Black;
+    const int pawn = pos.list[type_base(type_of_colour(Pawn, pawn_side)) + 1];
+    const bool wins = tarvik_kpk_wins(pos.king[pawn_side], pawn, pos.king[pawn_side ^ 1], pawn_side, pos.side);
+    if (wins) {
+      EXPECT_FALSE(final) << fen;
+      EXPECT_GT(pawn_side == White ? v : -v, 800) << fen;
+    } else {
+      EXPECT_TRUE(final) << fen;
+      EXPECT_EQ(v, 0) << fen;
+    }
+  }
+}
+
+// Endings scale down as the last capture or pawn move recedes.
+TEST_F(EvaluateTest, ProgressScalingHalvesAndQuarters) {
+  prepare("8/8/8/4k3/8/8/1R6/4K3 w - - 0 1");
+  Position& pos = engine_->pos;
+  const int n = pos.n;
+  auto scaled_at = [&](int plies_back) {
+    pos.n = pos.cur->irreversible + 1 + plies_back;
+    const int v = tarvik_progress_scale(*engine_, 400);
+    pos.n = n;
+    return v;
+  };
+  EXPECT_EQ(scaled_at(60), 400);
+  EXPECT_EQ(scaled_at(70), 200);
+  EXPECT_EQ(scaled_at(90), 100);
+}
+
+
+// Undeveloped knights and bishops with the king able to castle (h = 5)
+// cost the centre pawns 24 and every queen move 32 before the material
+// merge halves the entries and adds the option values.
+TEST_F(EvaluateTest, UndevelopedPiecesWeighOnPawnsAndQueen) {
+  prepare(kStart);
+  const Position& pos = engine_->pos;
+  auto base = [](const SquareTable& t, int s) { return table_at(t, White, s); };
+  const int d2 = make_square(3, 1), e2 = make_square(4, 1), d3 = make_square(3, 2);
+  EXPECT_EQ(pos.pst[type_of_colour(Pawn, White)][d2], ((base(PawnMiddlegame, d2) - 24) >> 1) + 110);
+  EXPECT_EQ(pos.pst[type_of_colour(Pawn, White)][e2], ((base(PawnMiddlegame, e2) - 24) >> 1) + 110);
+  EXPECT_EQ(pos.pst[type_of_colour(Queen, White)][d3], ((base(RookTable, d3) - 32) >> 1) + 1320);
+  EXPECT_EQ(engine_->eval.no_null, 0);
+  prepare("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  EXPECT_EQ(engine_->eval.no_null, 1);  // a bare king: never a null move
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,82 @@ TEST_F(SearchTest, OneLegalMoveEndsAfterDepthFive) {
   tarvik_analyse(*engine_, 1, 0);
   ASSERT_FALSE(rec_.depths.empty());
   EXPECT_EQ(rec_.depths.back().first, 5);
+}
+
+
+// A root move that repeats an earlier position scores 0 without a search.
+TEST_F(SearchTest, RootMoveIntoARepetitionScoresZero) {
+  set_fen(kStart);
+  const TarvikMove b1c3{1 * 8 + 0, 2 * 8 + 2, 0}, b8c6{1 * 8 + 7, 2 * 8 + 5, 0}, c3b1{2 * 8 + 2, 1 * 8 + 0, 0},
+      c6b8{2 * 8 + 5, 1 * 8 + 7, 0};
+  for (const TarvikMove& m : {b1c3, b8c6, c3b1, c6b8, b1c3, b8c6, c3b1}) ASSERT_NE(tarvik_make_game_move(*engine_, m), 0);
+  analyse_depth(3, 40);
+  bool seen = false;
+  for (const Line& l : rec_.lines) {
+    if (!l.multi || l.moves[0].from != c6b8.from || l.moves[0].to != c6b8.to) continue;
+    seen = true;
+    EXPECT_EQ(l.score, 0);
+    EXPECT_EQ(l.moves.size(), 1u);
+  }
+  EXPECT_TRUE(seen);
+}
+
+
+// A hundred plies without a capture or pawn move draw the root.
+TEST_F(SearchTest, HundredPliesWithoutProgressDrawTheRoot) {
+  set_fen("8/8/8/4k3/8/8/1R6/4K3 w - - 0 1");
+  Position& pos = engine_->pos;
+  tarvik_reset_plies(pos);
+  EXPECT_EQ(tarvik_root_draw(pos), 0);
+  const int n = pos.n;
+  pos.n = pos.cur->irreversible + 100;  // n - 5 is b + 95
+  EXPECT_EQ(tarvik_root_draw(pos), 0);
+  pos.n = pos.cur->irreversible + 101;
+  EXPECT_EQ(tarvik_repetitions(pos, 0), 50);
+  EXPECT_EQ(tarvik_root_draw(pos), 1);
+  pos.n = n;
+}
+
+
+// Positions of random games searched under every setting of the search
+// options: every line is legal and the search leaves the position as it
+// found it.
+TEST_F(SearchTest, RandomPositionsUnderEveryOptionSetting) {
+  std::mt19937 rng(20270104);
+  for (int game = 0; game < 32; ++game) {
+    hostchess::Position p = hostchess::start_position();
+    const int plies = static_cast<int>(rng() % 80);
+    for (int i = 0; i < plies; ++i) {
+      hostchess::MoveList list;
+      hostchess::generate_legal(p, list);
+      if (list.count == 0) break;
+      p = hostchess::make_move(p, list.moves[rng() % list.count]);
+    }
+    set_fen(hostchess::to_fen(p));
+    tarvik_set_parameter(*engine_, 0, 0);
+    tarvik_set_parameter(*engine_, 10, game & 1);
+    tarvik_set_parameter(*engine_, 11, game & 2);
+    tarvik_set_parameter(*engine_, 12, game & 4);
+    tarvik_set_parameter(*engine_, 13, game & 8);
+    tarvik_set_parameter(*engine_, 15, game % 4);
+    tarvik_set_parameter(*engine_, 4, game % 3);  // pawn weight, 0 included
+    // Pieces by type (a capture taken back may leave a piece in another
+    // slot of its type).
+    auto types = [&] {
+      std::vector<int> t(BoardSize);
+      for (int sq = 0; sq < BoardSize; ++sq) t[sq] = engine_->pos.board[sq] ? slot_type(engine_->pos.board[sq]) : -1;
+      return t;
+    };
+    const std::vector<int> before = types();
+    const int n = engine_->pos.n;
+    analyse_depth(4, game % 5 == 0 ? 3 : 1);
+    EXPECT_EQ(types(), before) << fen_;
+    EXPECT_EQ(engine_->pos.n, n);
+    tarvik_reset_plies(engine_->pos);
+    EXPECT_EQ(tarvik_verify(engine_->pos), "") << fen_;
+    for (const Line& l : rec_.lines) expect_legal(l);
+  }
+  tarvik_set_parameter(*engine_, 0, 0);
 }
 
 }  // namespace
