@@ -38,9 +38,15 @@ struct TtSizes {
 };
 TtSizes lumbra_tt_sizes(int hash_kb);
 
+// Each owns its memory: freed by release() or at the end of its engine.
 struct TranspositionTables {
   TtEntry* table[2] = {nullptr, nullptr};
   TtSizes sizes;
+
+  TranspositionTables() = default;
+  TranspositionTables(const TranspositionTables&) = delete;
+  TranspositionTables& operator=(const TranspositionTables&) = delete;
+  ~TranspositionTables() { release(); }
 
   bool exists() const { return table[0] != nullptr; }
   // Allocates both tables (halving both sizes while that fails, giving up
@@ -89,6 +95,11 @@ static_assert(sizeof(EvalCacheEntry) == 8);
 
 struct EvalCache {
   EvalCacheEntry* entries = nullptr;  // 2 x EvalCacheEntries
+
+  EvalCache() = default;
+  EvalCache(const EvalCache&) = delete;
+  EvalCache& operator=(const EvalCache&) = delete;
+  ~EvalCache() { release(); }
   bool allocate();
   void release();
   void clear();
