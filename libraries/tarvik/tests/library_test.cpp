@@ -210,6 +210,27 @@ TEST_F(Library, DeepSearchesAreLearned) {
   f.set_parameter(14, 0);  // learning off
   f.analyse(1, 0);
   EXPECT_EQ(records(), 1);
+
+  // Stopped in the iteration of depth 8: the result of depth 7 is stored.
+  f.set_parameter(14, 1);
+  f.set_infinite();
+  VoidFn stop = f.stop;
+  set_hook_(
+      [](const StandInCall* call, void* p) {
+        if (call->kind == StandInSearchDepth && call->args[0] == 8) reinterpret_cast<VoidFn>(p)();
+      },
+      reinterpret_cast<void*>(stop));
+  TarvikMove d2d4{3 * 8 + 1, 3 * 8 + 3, 0};
+  ASSERT_NE(f.make_move(&d2d4), 0);
+  f.analyse(1, 0);
+  set_hook_(nullptr, nullptr);
+  EXPECT_EQ(records(), 2);
+  std::ifstream in(dir + "vxtarvik.lrn", std::ios::binary);
+  in.seekg(8 + 14 + 12);
+  char side_depth[2] = {};
+  in.read(side_depth, 2);
+  EXPECT_EQ(side_depth[0], 1);  // Black was to move
+  EXPECT_EQ(side_depth[1], 7);
   EXPECT_EQ(f.quit(), 1);
 }
 

@@ -241,8 +241,10 @@ TEST_F(SearchTest, OneLegalMoveEndsAfterDepthFive) {
   tarvik_set_time(*engine_, 600, 1, 0);
   rec_ = Recorder{};
   tarvik_analyse(*engine_, 1, 0);
-  ASSERT_FALSE(rec_.depths.empty());
-  EXPECT_EQ(rec_.depths.back().first, 5);
+  // Each iteration reports its depth as it begins and after its first move.
+  std::vector<int> depths;
+  for (const auto& d : rec_.depths) depths.push_back(d.first);
+  EXPECT_EQ(depths, (std::vector<int>{1, 1, 3, 3, 5, 5}));
 }
 
 
