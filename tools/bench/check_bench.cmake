@@ -1,14 +1,22 @@
-# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N -P check_bench.cmake
-# Runs enghost --bench on the plug-in and compares the total node count.
-execute_process(COMMAND "${ENGHOST}" --bench "${PLUGIN}" RESULT_VARIABLE status
+# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N [-DPROBLEMS=ON] -P check_bench.cmake
+# Runs enghost --bench on the plug-in and compares the total node count, or
+# with PROBLEMS enghost --bench --problems and its total report count.
+if(PROBLEMS)
+  set(options --bench --problems)
+  set(what reports)
+else()
+  set(options --bench)
+  set(what nodes)
+endif()
+execute_process(COMMAND "${ENGHOST}" ${options} "${PLUGIN}" RESULT_VARIABLE status
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "enghost --bench failed (${status}): ${errors}")
+  message(FATAL_ERROR "enghost ${options} failed (${status}): ${errors}")
 endif()
-if(NOT output MATCHES "bench nodes ([0-9]+)")
-  message(FATAL_ERROR "no bench node count in:\n${output}")
+if(NOT output MATCHES "bench ${what} ([0-9]+)")
+  message(FATAL_ERROR "no bench ${what} count in:\n${output}")
 endif()
 if(NOT CMAKE_MATCH_1 EQUAL EXPECTED)
-  message(FATAL_ERROR "bench of ${PLUGIN}: ${CMAKE_MATCH_1} nodes, testdata/bench.txt says ${EXPECTED}")
+  message(FATAL_ERROR "bench of ${PLUGIN}: ${CMAKE_MATCH_1} ${what}, testdata/bench.txt says ${EXPECTED}")
 endif()
-message(STATUS "bench ${CMAKE_MATCH_1} nodes, as recorded")
+message(STATUS "bench ${CMAKE_MATCH_1} ${what}, as recorded")
