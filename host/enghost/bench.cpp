@@ -1,4 +1,4 @@
-// The bench positions and their run.
+// The bench positions and problems and their run.
 #include "bench.h"
 
 #include <chrono>
@@ -25,47 +25,133 @@ constexpr BenchPosition BenchPositions[] = {
     {"endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"},
 };
 
+struct BenchProblem {
+  const char* name;
+  const char* fen;
+  std::int16_t mode;
+  std::int16_t depth;
+};
+
+// The problems of the mate-solver bench, each in its problem mode with the
+// depth of its length (2n - 1 for n moves); the middlegame has no mate in 4,
+// so every iteration up to the limit is searched.
+constexpr BenchProblem BenchProblems[] = {
+    {"mate-in-2", "8/8/1B6/6R1/8/2K5/8/5k2 w - - 0 1", host::ModeAllMoves, 3},
+    {"mate-in-3", "1R6/8/4NK2/5p1k/8/8/8/8 w - - 0 1", host::ModeAllMoves, 5},
+    {"game-mate-in-3", "rnb1kb1r/pp3ppp/2p5/4q3/4n3/3Q4/PPPB1PPP/2KR1BNR w kq - 0 1", host::ModeAllMoves, 5},
+    {"mate-in-4", "3Q4/6k1/1P6/8/6KP/8/5P2/8 w - - 11 77", host::ModeAllMoves, 7},
+    {"no-mate-in-4", "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9", host::ModeAllMoves, 7},
+    {"selfmate-in-2", "7K/5kp1/2R5/8/3B2Q1/8/6q1/8 w - - 0 1", host::ModeSelfmate, 3},
+    {"helpmate-in-2", "8/8/8/8/3K4/8/1R5b/5k2 b - - 0 1", host::ModeHelpmate, 3},
+};
+
 std::uint64_t per_second(std::uint64_t nodes, double seconds) {
   return seconds > 0 ? static_cast<std::uint64_t>(static_cast<double>(nodes) / seconds) : 0;
 }
 
-}  // namespace
+// One search of the bench with its report count, node count and time.
+struct Run {
+  std::uint64_t nodes = 0;
+  std::uint64_t reports = 0;
+  bool counted_nodes = false;
+  double seconds = 0;
+};
 
-int run_bench(const Options& options) {
+class Bench {
+ public:
+  explicit Bench(const Options& options) : options_(options), printer_(Output::Silent, stdout), host_(printer_) {}
+
+  int start() {
+    if (int code = host_.load(options_.plugin, true)) return code;
+    if (int code = host_.start(options_.hash_kb)) return code;
+    return host_.set_parameters(options_.parameters);
+  }
+
+  // Searches one position; false with a message when it cannot be set up.
+  bool run(const char* name, const char* fen, const hostchess::SearchSettings& settings, Run& out) {
+    host::AnalyseRequest request;
+    std::string error;
+    if (!hostchess::build_request(fen, "", settings, request, error)) {
+      fail("bench position " + std::string(name) + ": " + error);
+      return false;
+    }
+    printer_.reset();
+    auto begin = std::chrono::steady_clock::now();
+    host_.search(request, options_);
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    out.nodes = printer_.nodes();
+    out.reports = printer_.reports();
+    out.counted_nodes = printer_.have_node_count();
+    return true;
+  }
+
+  int check_records() const { return host_.check_records(); }
+
+ private:
+  const Options& options_;
+  ReportPrinter printer_;
+  PluginHost host_;
+};
+
+// The positions to a fixed depth: the nodes the plug-in reports.
+int run_positions(const Options& options) {
   int depth = options.depth.value_or(DefaultBenchDepth);
   hostchess::SearchSettings settings;
   settings.mode = host::ModeDepth;
   settings.depth = static_cast<std::int16_t>(depth);
-
-  ReportPrinter printer(Output::Silent, stdout);
-  PluginHost host(printer);
-  if (int code = host.load(options.plugin, true)) return code;
-  if (int code = host.start(options.hash_kb)) return code;
-  if (int code = host.set_parameters(options.parameters)) return code;
-
+  Bench bench(options);
+  if (int code = bench.start()) return code;
   std::uint64_t total = 0;
   double total_seconds = 0;
+  bool counted = false;
   int index = 0;
   for (const BenchPosition& p : BenchPositions) {
-    host::AnalyseRequest request;
-    std::string error;
-    if (!hostchess::build_request(p.fen, "", settings, request, error)) {
-      fail("bench position " + std::string(p.name) + ": " + error);
-      return ExitBadInput;
-    }
-    printer.reset();
-    auto begin = std::chrono::steady_clock::now();
-    host.search(request, options);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    std::uint64_t nodes = printer.nodes();
-    total += nodes;
-    total_seconds += seconds;
+    Run run;
+    if (!bench.run(p.name, p.fen, settings, run)) return ExitBadInput;
+    total += run.nodes;
+    total_seconds += run.seconds;
+    counted = counted || run.counted_nodes;
     std::printf("bench %d %s depth %d nodes %" PRIu64 " time %.3f nps %" PRIu64 "\n", ++index, p.name,
-                depth, nodes, seconds, per_second(nodes, seconds));
+                depth, run.nodes, run.seconds, per_second(run.nodes, run.seconds));
+  }
+  if (!counted) {
+    // A total of 0 would pass for a count: a plug-in that reports no node
+    // count (a mate solver) has its own bench.
+    fail("the plug-in reported no node count; a mate solver is benched with --bench --problems");
+    return ExitBadInput;
   }
   std::printf("bench nodes %" PRIu64 "\n", total);
   std::printf("bench nps %" PRIu64 "\n", per_second(total, total_seconds));
-  return host.check_records();
+  return bench.check_records();
 }
+
+// The problems in their modes: a mate solver sends no node count, so the
+// count is that of its reports (depth, root move, solution), which follows
+// its iterations, its root lists and the solutions it proves.
+int run_problems(const Options& options) {
+  Bench bench(options);
+  if (int code = bench.start()) return code;
+  std::uint64_t total = 0;
+  double total_seconds = 0;
+  int index = 0;
+  for (const BenchProblem& p : BenchProblems) {
+    hostchess::SearchSettings settings;
+    settings.mode = p.mode;
+    settings.depth = p.depth;
+    Run run;
+    if (!bench.run(p.name, p.fen, settings, run)) return ExitBadInput;
+    total += run.reports;
+    total_seconds += run.seconds;
+    std::printf("bench %d %s mode %d depth %d reports %" PRIu64 " time %.3f\n", ++index, p.name, p.mode,
+                p.depth, run.reports, run.seconds);
+  }
+  std::printf("bench reports %" PRIu64 "\n", total);
+  std::printf("bench time %.3f\n", total_seconds);
+  return bench.check_records();
+}
+
+}  // namespace
+
+int run_bench(const Options& options) { return options.problems ? run_problems(options) : run_positions(options); }
 
 }  // namespace enghost

@@ -1,5 +1,7 @@
 // enghost --bench: a fixed set of positions searched to a fixed depth; the
-// total node count is the search's fingerprint.
+// total node count is the search's fingerprint.  With --problems, fixed
+// problems in the mate solver's problem modes; its fingerprint is the total
+// of its reports, as it reports no node count.
 #pragma once
 
 #include "options.h"

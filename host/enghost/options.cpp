@@ -77,6 +77,9 @@ const char* usage_text() {
          "  --info               identity answers and parameter list, no search\n"
          "  --json               one JSON object per report\n"
          "  --bench              fixed positions to a fixed depth: nodes and nodes per second\n"
+         "  --problems           with --bench: fixed mate, selfmate and helpmate problems in their\n"
+         "                       modes, for a mate solver, which reports no node count: the\n"
+         "                       number of its reports and the time\n"
          "exit: 0 done, 1 the plug-in failed (cannot be loaded, lacks an entry, Eng1 refused,\n"
          "      wrote outside a record), 2 bad command line, FEN or move, 3 time-out\n";
 }
@@ -102,9 +105,14 @@ ParseResult parse_options(int argc, char** argv, Options& out, std::string& erro
       return ParseResult::Error;
     }
     given.insert(arg);
-    bool flag = arg == "--ponder" || arg == "--info" || arg == "--json" || arg == "--bench";
+    bool flag = arg == "--ponder" || arg == "--info" || arg == "--json" || arg == "--bench" ||
+                arg == "--problems";
     if (flag) {
-      (arg == "--ponder" ? o.ponder : arg == "--info" ? o.info : arg == "--json" ? o.json : o.bench) = true;
+      (arg == "--ponder"  ? o.ponder
+       : arg == "--info"  ? o.info
+       : arg == "--json"  ? o.json
+       : arg == "--bench" ? o.bench
+                          : o.problems) = true;
       continue;
     }
     if (!ValueOptions.count(arg)) {
@@ -182,6 +190,14 @@ ParseResult parse_options(int argc, char** argv, Options& out, std::string& erro
   }
   if (o.info && o.bench) {
     error = "--info and --bench cannot go together";
+    return ParseResult::Error;
+  }
+  if (o.problems && !o.bench) {
+    error = "--problems goes only with --bench";
+    return ParseResult::Error;
+  }
+  if (o.problems && o.depth) {
+    error = "--bench --problems searches each problem to its own depth: --depth cannot go with it";
     return ParseResult::Error;
   }
   for (const std::string& g : given) {

@@ -33,6 +33,7 @@ struct Options {
   bool info = false;
   bool json = false;
   bool bench = false;
+  bool problems = false;  // --bench --problems: the mate-solver bench
 };
 
 enum class ParseResult { Run, Help, Error };

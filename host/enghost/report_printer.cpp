@@ -73,6 +73,7 @@ void ReportPrinter::report(int code, RecordKind kind, const void* record) {
     if (output_ == Output::Json) line = json_of(code, kind, record);
     // The host's view is updated after formatting, so a 340 line shows the
     // depth and nodes of the reports before it.
+    if (code != host::ReportNewAnalysis) ++reports_;
     if (kind == RecordKind::Depth && code == host::ReportDepth) {
       last_depth_ = static_cast<const host::DepthDisplay*>(record)->depth;
     } else if (kind == RecordKind::Nodes && code == host::ReportNodes) {
@@ -82,8 +83,10 @@ void ReportPrinter::report(int code, RecordKind kind, const void* record) {
     } else if (kind == RecordKind::Mainline && code == host::ReportMainline) {
       last_mainline_ = *static_cast<const host::MainlineDisplay*>(record);
       have_mainline_ = true;
-      if (last_mainline_.flags & host::HasNodes)
+      if (last_mainline_.flags & host::HasNodes) {
         last_340_nodes_ = hostplugin::node_count(last_mainline_.nodes_low, last_mainline_.nodes_high);
+        have_340_nodes_ = true;
+      }
     }
   }
   emit(line);
@@ -113,14 +116,25 @@ std::optional<host::HostMove> ReportPrinter::best_move() {
 void ReportPrinter::reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   last_depth_ = -1;
-  have_nodes_ = false;
+  have_nodes_ = have_340_nodes_ = false;
   last_343_nodes_ = last_340_nodes_ = 0;
+  reports_ = 0;
   have_mainline_ = false;
 }
 
 std::uint64_t ReportPrinter::nodes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return last_343_nodes_ > last_340_nodes_ ? last_343_nodes_ : last_340_nodes_;
+}
+
+bool ReportPrinter::have_node_count() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return have_nodes_ || have_340_nodes_;
+}
+
+std::uint64_t ReportPrinter::reports() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return reports_;
 }
 
 void ReportPrinter::emit(const std::string& line) {

@@ -33,6 +33,11 @@ class ReportPrinter {
   // The node count of the search: the larger of the last 343 report and
   // the last 340 report with a node count.
   std::uint64_t nodes() const;
+  // Whether any report of the search carried a node count (343, or 340 with
+  // its node block).
+  bool have_node_count() const;
+  // The reports of the search after its 341.
+  std::uint64_t reports() const;
 
  private:
   std::string text_of(int code, hostplugin::RecordKind kind, const void* record);
@@ -44,6 +49,8 @@ class ReportPrinter {
   mutable std::mutex mutex_;
   int last_depth_ = -1;  // -1: no 344 yet
   bool have_nodes_ = false;
+  bool have_340_nodes_ = false;
+  std::uint64_t reports_ = 0;
   std::uint64_t last_343_nodes_ = 0;
   std::uint64_t last_340_nodes_ = 0;
   bool have_mainline_ = false;

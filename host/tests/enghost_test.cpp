@@ -233,6 +233,8 @@ TEST(Enghost, RefusesBadInputWithAClearMessage) {
       {{"--lines", "3x"}, 2, "--lines takes a whole number"},
       {{"--mode", "blitz"}, 2, "--mode takes clock, depth"},
       {{"--info", "--json"}, 2, "--json cannot go with it"},
+      {{"--problems"}, 2, "--problems goes only with --bench"},
+      {{"--bench", "--problems", "--depth", "3"}, 2, "--depth cannot go with it"},
       {{"--request", "x", "--fen", "8/8/8/8/8/8/8/8 w - - 0 1"}, 2, "--fen cannot go with it"},
       {{"--hash", "0"}, 1, "Eng1 refused to start the plug-in: it answered 2"},
   };
@@ -265,4 +267,16 @@ TEST(Enghost, BenchTotalIsDeterministic) {
   Result shallow = with_plugin({"--bench", "--depth", "2"});
   ASSERT_EQ(shallow.exit_code, 0) << shallow.err;
   EXPECT_EQ(shallow.lines[4], "bench nodes 384");
+}
+
+TEST(Enghost, ProblemBenchCountsTheReports) {
+  // Each problem in its mode: the test plug-in sends six reports an
+  // iteration, as many iterations as the depth in mode 3, three otherwise.
+  Result r = with_plugin({"--bench", "--problems"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 9u) << r.out;
+  EXPECT_EQ(r.lines[0].rfind("bench 1 mate-in-2 mode 3 depth 3 reports 18 time ", 0), 0u) << r.lines[0];
+  EXPECT_EQ(r.lines[5].rfind("bench 6 selfmate-in-2 mode 5 depth 3 reports 18 time ", 0), 0u) << r.lines[5];
+  EXPECT_EQ(r.lines[7], "bench reports 198");
+  EXPECT_EQ(r.lines[8].rfind("bench time ", 0), 0u);
 }

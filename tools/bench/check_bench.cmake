@@ -1,12 +1,19 @@
 # cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N -DSCRATCH=<folder> [-DDEPTH=D]
-#       -P check_bench.cmake
+#       [-DPROBLEMS=ON] -P check_bench.cmake
 # Runs enghost --bench (at depth D when given) on the plug-in and compares
-# the total node count.  The plug-in runs from a fresh copy of the modules of
+# the total node count, or with PROBLEMS enghost --bench --problems and its
+# total report count.  The plug-in runs from a fresh copy of the modules of
 # its folder in SCRATCH, so that no file an engine keeps beside itself (a
 # learn file written by an earlier search) changes the count.
-set(options --bench)
-if(DEPTH)
-  list(APPEND options --depth ${DEPTH})
+if(PROBLEMS)
+  set(options --bench --problems)
+  set(what reports)
+else()
+  set(options --bench)
+  set(what nodes)
+  if(DEPTH)
+    list(APPEND options --depth ${DEPTH})
+  endif()
 endif()
 if(NOT SCRATCH)
   message(FATAL_ERROR "check_bench.cmake: SCRATCH (a folder for the copy) is required")
@@ -23,10 +30,10 @@ file(REMOVE_RECURSE "${SCRATCH}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "enghost ${options} failed (${status}): ${errors}")
 endif()
-if(NOT output MATCHES "bench nodes ([0-9]+)")
-  message(FATAL_ERROR "no bench node count in:\n${output}")
+if(NOT output MATCHES "bench ${what} ([0-9]+)")
+  message(FATAL_ERROR "no bench ${what} count in:\n${output}")
 endif()
 if(NOT CMAKE_MATCH_1 EQUAL EXPECTED)
-  message(FATAL_ERROR "bench of ${PLUGIN}: ${CMAKE_MATCH_1} nodes, testdata/bench.txt says ${EXPECTED}")
+  message(FATAL_ERROR "bench of ${PLUGIN}: ${CMAKE_MATCH_1} ${what}, testdata/bench.txt says ${EXPECTED}")
 endif()
-message(STATUS "bench ${CMAKE_MATCH_1} nodes, as recorded")
+message(STATUS "bench ${CMAKE_MATCH_1} ${what}, as recorded")

@@ -13,7 +13,7 @@
 #include "hostchess/movegen.h"
 #include "hostchess/request.h"
 #include "hostplugin/plugin.h"
-#include "plugin_files.h"
+#include "plugin_list.h"
 #include "testkit/contract.h"
 #include "testkit/requests.h"
 #include "testkit/session.h"
@@ -114,28 +114,18 @@ bool tolerated(bool solver, const std::string& fault) {
          fault.find("(principal variation) changed in a report with flags 0x14") != std::string::npos;
 }
 
-class GarbageRequests : public ::testing::TestWithParam<PluginFile> {};
-
-// Whether the file a plug-in needs beside it is there (a library that a
-// later build adds); without it the plug-in cannot load.
-bool needed_file_present(const std::string& plugin, const char* needs) {
-  if (!needs || !*needs) return true;
-  std::string folder = plugin.substr(0, plugin.find_last_of("/\\") + 1);
-  std::FILE* f = std::fopen((folder + needs).c_str(), "rb");
-  if (f) std::fclose(f);
-  return f != nullptr;
-}
+class GarbageRequests : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GarbageRequests, AreAnsweredSafely) {
-  const std::string path = GetParam().path;
-  if (!needed_file_present(path, GetParam().needs))
-    GTEST_SKIP() << path << " needs " << GetParam().needs << " beside it, which this build does not have";
+  const std::string& path = GetParam();
+  const std::string missing = plugins::missing_needed_file(path);
+  if (!missing.empty()) GTEST_SKIP() << path << " needs " << missing << " beside it, which this build does not have";
   hostplugin::LoadedPlugin plugin;
   std::string error;
   ASSERT_TRUE(plugin.load(path, error)) << error;
   testkit::Session session(plugin.entries(), 1024);
   Rng rng(20261226);
-  const bool solver = path.find("Zugrin5") != std::string::npos;
+  const bool solver = plugins::traits_of(path).mate_solver;
   int answered = 0;  // requests that ended with a best line
   for (int i = 0; i < 120; ++i) {
     host::AnalyseRequest request = garbage_request(rng, solver);
@@ -159,21 +149,10 @@ TEST_P(GarbageRequests, AreAnsweredSafely) {
   EXPECT_GT(answered, solver ? 5 : 20);
 }
 
-std::vector<PluginFile> plugin_files() {
-  std::vector<PluginFile> files;
-  for (const PluginFile* f = kPluginFiles; f->path; ++f) files.push_back(*f);
-  return files;
+std::string plugin_name(const ::testing::TestParamInfo<std::string>& info) {
+  return plugins::plugin_label(info.param);
 }
 
-std::string plugin_name(const ::testing::TestParamInfo<PluginFile>& info) {
-  std::string name = info.param.path;
-  name = name.substr(name.find_last_of("/\\") + 1);
-  std::string out;
-  for (char c : name.substr(0, name.rfind('.')))
-    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Plugins, GarbageRequests, ::testing::ValuesIn(plugin_files()), plugin_name);
+INSTANTIATE_TEST_SUITE_P(Plugins, GarbageRequests, ::testing::ValuesIn(plugins::plugin_paths()), plugin_name);
 
 }  // namespace

@@ -13,8 +13,6 @@ OSTREL_NAMESPACE_BEGIN
 
 namespace {
 
-constexpr std::int64_t kTargetCeiling = std::int64_t{1} << 40;
-
 bool is_mate(int score) { return score > kMateBand || score < -kMateBand; }
 
 void copy_line(OstrelMove* to, const OstrelMove* from) {
@@ -24,6 +22,22 @@ void copy_line(OstrelMove* to, const OstrelMove* from) {
 }
 
 }  // namespace
+
+void TimeTarget::start(std::int32_t request_target) {
+  target = request_target;
+  cap = kExtensionCapFactor * std::int64_t{request_target};
+}
+
+bool TimeTarget::extend_for_fail_low() {
+  if (target >= cap) return false;
+  target = std::min(target * kFailLowFactor, cap);
+  return true;
+}
+
+void TimeTarget::extend_for_swing(std::int64_t elapsed, int score_change) {
+  if (2 * elapsed >= target && target < cap && std::abs(score_change) > kScoreSwing)
+    target = std::min(target * 2, cap);
+}
 
 // Elapsed time in centiseconds (Ostrel 3: whole seconds) from the tick count.
 std::uint32_t Searcher::elapsed() const {
@@ -35,7 +49,7 @@ std::uint32_t Searcher::elapsed() const {
 bool Searcher::out_of_time() {
   if (flags_.stop.load(std::memory_order_relaxed)) return true;
   if (flags_.ponder.load(std::memory_order_relaxed)) return false;
-  return elapsed() >= target_;
+  return elapsed() >= time_.target;
 }
 
 // Test hook: compares a made position with its recomputation.
@@ -72,8 +86,7 @@ OstrelMove Searcher::deepen(const OstrelPosition& root, std::int32_t target, con
   nodes_ = 0;
   since_check_ = 0;
   std::memset(history_, 0, sizeof(history_));
-  target_ = target;
-  extension_cap_ = kExtensionCapFactor * std::int64_t{target};
+  time_.start(target);
   start_ = GetTickCount();
   best_move_ = 0;
   root_line_[0] = 0;
@@ -116,15 +129,10 @@ OstrelMove Searcher::deepen(const OstrelPosition& root, std::int32_t target, con
     listener_.on_depth(d);
     if (flags_.stop.load(std::memory_order_relaxed)) return best_move_;
 
-    int low, high;
-    if (d == 1) {
-      const int e = root_evaluation();
-      low = e - kAspiration;
-      high = e + kAspiration;
-    } else {
-      low = last - kAspiration;
-      high = last + kAspiration;
-    }
+    // The window stays within (-infinity, infinity) also around a mate score.
+    const int centre = d == 1 ? root_evaluation() : last;
+    int low = std::max(centre - kAspiration, -kInfinity);
+    int high = std::min(centre + kAspiration, kInfinity);
     new_best_ = false;
     bool failed_low = false, timed_out = false;
     int failures = 0, score = last;
@@ -138,7 +146,9 @@ OstrelMove Searcher::deepen(const OstrelPosition& root, std::int32_t target, con
         timed_out = true;
         break;
       }
-      failed_low = failed_low || root_failed_low_;
+      // Only the last completed try tells whether the iteration failed low:
+      // a fail low that a wider window has since resolved does not count.
+      failed_low = root_failed_low_;
       score = last = v;
       if (v > low && v < high) break;
       if (++failures >= 2) {
@@ -157,19 +167,15 @@ OstrelMove Searcher::deepen(const OstrelPosition& root, std::int32_t target, con
       copy_line(root_line_, previous_line);
       if (root_line_[0]) best_move_ = root_line_[0];
     }
-    if (flags_.ponder.load(std::memory_order_relaxed) || !failed_low) {
-      if (!timed_out) listener_.on_line(root_line_, score);
-      if (flags_.stop.load(std::memory_order_relaxed) || timed_out || (is_mate(score) && d > 2)) return best_move_;
-      if (2 * std::int64_t{elapsed()} >= target_ && d > 1 && target_ < extension_cap_ &&
-          std::abs(score - previous) > kScoreSwing)
-        target_ = std::min(target_ * 2, kTargetCeiling);
-      previous = score;
-      copy_line(previous_line, root_line_);
-      ++d;
-    } else {
-      // Failed low and not pondering: more time, and the same depth again.
-      target_ = extension_cap_ = std::min(target_ * kFailLowFactor, kTargetCeiling);
-    }
+    // The time ran out while the root stood failed low and not pondering:
+    // more time, within the cap, and the same depth again.
+    if (failed_low && !flags_.ponder.load(std::memory_order_relaxed) && time_.extend_for_fail_low()) continue;
+    if (!timed_out) listener_.on_line(root_line_, score);
+    if (flags_.stop.load(std::memory_order_relaxed) || timed_out || (is_mate(score) && d > 2)) return best_move_;
+    if (d > 1) time_.extend_for_swing(elapsed(), score - previous);
+    previous = score;
+    copy_line(previous_line, root_line_);
+    ++d;
   }
   return best_move_;
 }
@@ -189,6 +195,11 @@ int Searcher::search(int ply, int alpha, int beta, int depth) {
     since_check_ = 0;
     if (out_of_time()) return kTimedOut;
   }
+  // A node never scores below being mated at its own ply: when that already
+  // reaches beta, the node fails high unsearched.  Searching it would give
+  // its moves an empty window (alpha = beta), whose bounds the hash table
+  // would keep as mates that do not exist.
+  if (-(kInfinity - ply) >= beta) return -(kInfinity - ply);
 
   // 2. Repetition key; principal-variation node.
   keys_[key_base_ + ply] = pos.key;
@@ -331,7 +342,9 @@ int Searcher::search(int ply, int alpha, int beta, int depth) {
         best_move_ = move;
         new_best_ = true;
         copy_line(root_line_, node.pv);
-        listener_.on_line(root_line_, v);
+        // A fail high is a bound: in the mate band it is no mate distance,
+        // so it waits for the re-search's score.
+        if (v < beta || !is_mate(v)) listener_.on_line(root_line_, v);
       }
       if (v >= beta) break;
     }
@@ -343,7 +356,10 @@ int Searcher::search(int ply, int alpha, int beta, int depth) {
   if (legal == 0) return in_check ? -(kInfinity - ply) : 0;
   if (ply == 0 && best <= alpha) {
     root_failed_low_ = true;
-    if (root_line_[0]) listener_.on_line(root_line_, scored ? best : running);
+    // The earlier line with the bound; a bound in the mate band is no mate
+    // distance and is not shown.
+    const int bound = scored ? best : running;
+    if (root_line_[0] && !is_mate(bound)) listener_.on_line(root_line_, bound);
   }
   if (best < -kMateBand) best = running;
 

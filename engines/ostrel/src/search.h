@@ -25,6 +25,23 @@ class SearchListener {
   virtual void on_line(const OstrelMove* line, int score) = 0;
 };
 
+// The time target of one search, in the clock's units, and how it grows.
+// Every target stays within the cap set at the start (kExtensionCapFactor
+// times the request's target), so a timed search always ends by the cap.
+struct TimeTarget {
+  std::int64_t target = 0;
+  std::int64_t cap = 0;
+
+  void start(std::int32_t request_target);
+  // The time ran out while the root stood failed low: three times the target
+  // (held to the cap) for searching the same depth again.  Answers false when
+  // the target has reached the cap, so a search does this at most twice.
+  bool extend_for_fail_low();
+  // After an iteration: the target doubles (held to the cap) when half of it
+  // or more is used and the score moved by more than kScoreSwing.
+  void extend_for_swing(std::int64_t elapsed, int score_change);
+};
+
 // The flags other threads write.
 struct SearchFlags {
   std::atomic<int> stop{0};
@@ -91,8 +108,7 @@ class Searcher {
   std::uint64_t nodes_ = 0;
   int since_check_ = 0;
   std::uint32_t start_ = 0;  // tick count at the start (milliseconds)
-  std::int64_t target_ = 0;
-  std::int64_t extension_cap_ = 0;
+  TimeTarget time_;
   int stage_ = 0;
   int stage_margin_ = 0;
   int root_alpha_ = 0, root_beta_ = 0;

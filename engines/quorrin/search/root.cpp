@@ -48,9 +48,16 @@ int next_root_move(Engine& e, int side) {
   return NoRootMove;
 }
 
+// Whether a score lies in the mate band, where the host shows it as a mate
+// distance.
+bool is_mate_score(int v) { return v >= MateBandStart || v <= -MateBandStart; }
+
 // A new best root move: it goes first, the principal variation follows it
-// and the host hears of it.
-void update_root_best(Engine& e, int k, int v, int beta) {
+// and the host hears of it.  `exact` tells a score from a bound (a fail
+// high, or a re-search that did not end inside its window): a bound in the
+// mate band is no mate distance, so it is not reported, and the last line
+// sent with an exact score stands until the move's own search gives one.
+void update_root_best(Engine& e, int k, int v, int beta, bool exact) {
   if (stopped(e)) return;
   Tree& t = *e.tree;
   const Move m = e.root_moves()[k];
@@ -66,6 +73,7 @@ void update_root_best(Engine& e, int k, int v, int beta) {
     pv.hash_hit = false;
   }
   report_nodes(e.glue, t.stats.nodes);
+  if (!exact && is_mate_score(v)) return;
   report_best_line(e.glue, &pv.moves[1], pv.end - 1, v);
 }
 
@@ -201,11 +209,18 @@ int search_root(Engine& e, int alpha, int beta, int side, int depth) {
     if (t.stats.nodes > ReportNodesAbove) report_nodes(e.glue, t.stats.nodes);
     const int d = ext < 0 ? depth + ext : depth;
     int v;
+    bool exact;  // v is the move's score, not a bound
     if (searched == 0) {
       v = -search_root_child(e, -beta, -alpha, other, d);
+      exact = v < beta;
     } else {
       v = -search_root_child(e, -alpha - 1, -alpha, other, d);
-      if (v > alpha && v < beta) v = -search_root_child(e, -beta, -v, other, d);
+      exact = false;
+      if (v > alpha && v < beta) {
+        const int bound = v;
+        v = -search_root_child(e, -beta, -v, other, d);
+        exact = v > bound && v < beta;
+      }
     }
     ++searched;
     if (stopped(e)) {
@@ -214,7 +229,7 @@ int search_root(Engine& e, int alpha, int beta, int side, int depth) {
     }
     t.root_nodes[k] = t.stats.nodes - before;
     if (v > alpha) {
-      update_root_best(e, k, v, beta);
+      update_root_best(e, k, v, beta, exact);
       if (v >= beta) {
         record_killer_and_history(t, 1, depth, side, m);
         unmake_move(t, 1, m, side);

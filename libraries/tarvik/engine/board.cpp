@@ -102,6 +102,33 @@ bool attacked(const Position& pos, int square, int by) {
   return by == White ? tarvik_attacked_by<White>(pos, square) != 0 : tarvik_attacked_by<Black>(pos, square) != 0;
 }
 
+// How many pieces of side `by` attack the square: a set-up with more than
+// two checkers cannot arise in a game, and the check record holds two.
+int attackers(const Position& pos, int square, int by) {
+  int n = 0;
+  for (int s = 0; s < BoardSize; ++s) {
+    const int slot = pos.board[s];
+    if (off_board(s) || slot == 0 || slot_side(slot) != by || s == square) continue;
+    const int kind = slot_type(slot) % 6;
+    const int line = line_kind(s, square);
+    bool hits = false;
+    if (kind == Pawn)
+      hits = line & (by == White ? KindWhitePawn : KindBlackPawn);
+    else if (kind == Knight)
+      hits = line & KindKnightStep;
+    else if (kind == King)
+      hits = line & KindKingStep;
+    else if (line & ((kind == Bishop ? 0 : KindStraight) | (kind == Rook ? 0 : KindDiagonal))) {
+      const int step = line_step(s, square);
+      int q = s + step;
+      while (q != square && pos.board[q] == 0) q += step;
+      hits = q == square;
+    }
+    n += hits;
+  }
+  return n;
+}
+
 // The game record, keys, check record and key history of a fresh position.
 void finish_position(Position& pos, int side) {
   pos.side = side;
@@ -180,6 +207,7 @@ std::string tarvik_board_fault(const std::uint8_t host_board[64], int side, int 
   place_pieces(scratch, pieces, count);
   const int other = side ^ 1;
   if (attacked(scratch, scratch.king[other], side)) return "the side not to move is in check";
+  if (attackers(scratch, scratch.king[side], other) > 2) return "the side to move is checked by more than two pieces";
   if (ep_file != 0) {
     // The pawn that just made its double step stands beside an empty
     // square behind it and its empty square of origin.

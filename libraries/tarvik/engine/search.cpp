@@ -473,8 +473,10 @@ bool Search<S>::node_start(int& alpha, int& beta, int& d, int& result, int& eval
         const int score = Search<O>(e).null_window(alpha, d - 3);
         tarvik_unmake_null(pos, S);
         if (!stopped() && Me::cuts(score, alpha)) {
-          store_main(NoMove, d, score, score > alpha ? HashLower : HashUpper);
-          result = score;
+          // A pass proves no mate distance: the bound is answered instead.
+          const int bound = score > MateBand || score < -MateBand ? (S == White ? alpha + 1 : alpha) : score;
+          store_main(NoMove, d, bound, bound > alpha ? HashLower : HashUpper);
+          result = bound;
           return true;
         }
       }

@@ -17,7 +17,7 @@ struct HostBoard {
   }
 };
 
-constexpr int WK = 1, WQ = 2, WN = 3, WR = 5, WP = 6, BK = 9, BP = 14, BR = 13;
+constexpr int WK = 1, WQ = 2, WN = 3, WR = 5, WP = 6, BK = 9, BQ = 10, BB = 12, BP = 14, BR = 13;
 
 TarvikMove host_move(const char* m, int promotion = 0) {
   return {(m[0] - 'a') * 8 + (m[1] - '1'), (m[2] - 'a') * 8 + (m[3] - '1'), promotion};
@@ -91,6 +91,8 @@ TEST(Board, UnplayableBoardsAreRefused) {
   for (const char* s : {"a1", "b1", "c1", "d1", "f1", "g1", "h1", "a3"}) many.put(s, WQ);
   for (const char* s : {"a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2"}) many.put(s, WP);
   cases.push_back({"more queens than promotions leave slots for", many, White, 0});
+  cases.push_back({"three checkers",
+                   HostBoard{}.put("d6", WK).put("b5", BK).put("f6", BQ).put("a3", BQ).put("g3", BB), White, 0});
 
   auto pos = from_fen(kKiwipete);
   const std::uint64_t key = pos->game[0].key;

@@ -210,6 +210,74 @@ TEST_F(Library, DeepSearchesAreLearned) {
   f.set_parameter(14, 0);  // learning off
   f.analyse(1, 0);
   EXPECT_EQ(records(), 1);
+
+  // Stopped in the iteration of depth 8: the result of depth 7 is stored.
+  f.set_parameter(14, 1);
+  f.set_infinite();
+  VoidFn stop = f.stop;
+  set_hook_(
+      [](const StandInCall* call, void* p) {
+        if (call->kind == StandInSearchDepth && call->args[0] == 8) reinterpret_cast<VoidFn>(p)();
+      },
+      reinterpret_cast<void*>(stop));
+  TarvikMove d2d4{3 * 8 + 1, 3 * 8 + 3, 0};
+  ASSERT_NE(f.make_move(&d2d4), 0);
+  f.analyse(1, 0);
+  set_hook_(nullptr, nullptr);
+  EXPECT_EQ(records(), 2);
+  std::ifstream in(dir + "vxtarvik.lrn", std::ios::binary);
+  in.seekg(8 + 14 + 12);
+  char side_depth[2] = {};
+  in.read(side_depth, 2);
+  EXPECT_EQ(side_depth[0], 1);  // Black was to move
+  EXPECT_EQ(side_depth[1], 7);
+  EXPECT_EQ(f.quit(), 1);
+}
+
+
+// What was learned survives a reload: the learned result of a position with
+// White to move answers that position when it comes up in a later search.
+TEST_F(Library, LearnedResultsAnswerAfterAReload) {
+  const std::string dir = folder();
+  const TarvikMove e2e4{4 * 8 + 1, 4 * 8 + 3, 0}, e7e5{4 * 8 + 6, 4 * 8 + 4, 0};
+  auto last_score = [&](StandInKind kind, const TarvikMove& first) {
+    int score = 0;
+    bool seen = false;
+    for (const StandInCall& c : calls())
+      if (c.kind == kind && c.count >= 1 && c.moves[0].from == first.from && c.moves[0].to == first.to) {
+        score = c.args[0];
+        seen = true;
+      }
+    EXPECT_TRUE(seen);
+    return score;
+  };
+  ASSERT_EQ(f.init(1024, dir.c_str()), 1);
+  f.set_start();
+  ASSERT_NE(f.make_move(&e2e4), 0);
+  ASSERT_NE(f.make_move(&e7e5), 0);
+  f.set_depth(7);
+  f.analyse(1, 0);
+  int learned = 0;
+  for (const StandInCall& c : calls())
+    if (c.kind == StandInMainline) learned = c.args[0];  // White's view: White is to move
+  EXPECT_EQ(f.quit(), 1);
+
+  FreeLibrary(library_);
+  library_ = LoadLibraryA((std::string(ENG_OUTPUT_DIR) + "/tarvik07.dll").c_str());
+  ASSERT_NE(library_, nullptr);
+  bind(f.init, "InitEngine");
+  bind(f.quit, "QuitEngine");
+  bind(f.set_start, "SetStartPosition");
+  bind(f.make_move, "MakeMove");
+  bind(f.set_depth, "SetDepth");
+  bind(f.analyse, "Analyse");
+  ASSERT_EQ(f.init(1024, dir.c_str()), 1);
+  reset_();
+  f.set_start();
+  ASSERT_NE(f.make_move(&e2e4), 0);
+  f.set_depth(3);
+  f.analyse(40, 0);  // every reply of Black as a line of its own
+  EXPECT_EQ(last_score(StandInMultiline, e7e5), -learned);  // Black's view
   EXPECT_EQ(f.quit(), 1);
 }
 

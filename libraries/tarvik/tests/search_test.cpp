@@ -241,8 +241,10 @@ TEST_F(SearchTest, OneLegalMoveEndsAfterDepthFive) {
   tarvik_set_time(*engine_, 600, 1, 0);
   rec_ = Recorder{};
   tarvik_analyse(*engine_, 1, 0);
-  ASSERT_FALSE(rec_.depths.empty());
-  EXPECT_EQ(rec_.depths.back().first, 5);
+  // Each iteration reports its depth as it begins and after its first move.
+  std::vector<int> depths;
+  for (const auto& d : rec_.depths) depths.push_back(d.first);
+  EXPECT_EQ(depths, (std::vector<int>{1, 1, 3, 3, 5, 5}));
 }
 
 
@@ -319,6 +321,41 @@ TEST_F(SearchTest, RandomPositionsUnderEveryOptionSetting) {
     for (const Line& l : rec_.lines) expect_legal(l);
   }
   tarvik_set_parameter(*engine_, 0, 0);
+}
+
+
+// Random placements of unusual material (many queens, lone minor pieces,
+// pawns about to promote) are searched to the end with legal lines.
+TEST_F(SearchTest, RandomPlacementsOfAnyMaterial) {
+  std::mt19937 rng(4711);
+  int searched = 0;
+  for (int attempt = 0; attempt < 400 && searched < 40; ++attempt) {
+    hostchess::Position p;
+    for (auto& c : p.board) c = 0;
+    const int men = 2 + static_cast<int>(rng() % 20);
+    p.board[rng() % 64] = hostchess::make_piece(host::PieceKing, hostchess::White);
+    for (int i = 1; i < men; ++i) {
+      const int sq = static_cast<int>(rng() % 64);
+      if (p.board[sq]) continue;
+      const int type = i == 1 ? host::PieceKing : 2 + static_cast<int>(rng() % 5);
+      const int colour = i == 1 ? hostchess::Black : static_cast<int>(rng() % 2);
+      p.board[sq] = hostchess::make_piece(type, colour);
+    }
+    p.side = static_cast<int>(rng() % 2);
+    p.castling = 0;
+    p.ep_square = hostchess::NoSquare;
+    std::string error;
+    if (!hostchess::validate_position(p, error)) continue;
+    tarvik_set_position(*engine_, p.board, p.side, 0, 0);
+    if (engine_->pos.refused) continue;  // more than two checkers: no game reaches it
+    ++searched;
+    fen_ = hostchess::to_fen(p);
+    analyse_depth(3, searched % 4 == 0 ? 2 : 1);
+    for (const Line& l : rec_.lines) expect_legal(l);
+    tarvik_reset_plies(engine_->pos);
+    EXPECT_EQ(tarvik_verify(engine_->pos), "") << fen_;
+  }
+  EXPECT_GE(searched, 20);
 }
 
 }  // namespace

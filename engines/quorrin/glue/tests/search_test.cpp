@@ -122,6 +122,24 @@ TEST_F(SearchTest, KnownMatesAreReportedWithTheirDistance) {
   }
 }
 
+TEST_F(SearchTest, ABoundInTheMateBandIsNeverReportedAsADistance) {
+  // A mate in 4.  In Quorrin 2's iteration 6, d8e7 beats the mate-in-4 line
+  // with a bound one ply short of it (mate in 3), which is no distance: the
+  // line with the exact score stays the answer.
+  const char* fen = "3Q4/6k1/1P6/8/6KP/8/5P2/8 w - - 11 77";
+  hostchess::Position pos;
+  std::string error;
+  ASSERT_TRUE(hostchess::parse_fen(fen, pos, error)) << error;
+  ASSERT_FALSE(mates_within(pos, 3, false));
+  search(fen, "", depth_settings(6));
+  for (const Report& r : reports) {
+    if (r.code == host::ReportMainline && r.mainline.score_kind == host::ScoreMate) {
+      EXPECT_EQ(r.mainline.score, 4) << hostchess::move_text(r.mainline.pv[0]);
+    }
+  }
+  expect_answer(host::ScoreMate, 4, 7);
+}
+
 TEST_F(SearchTest, BeingMatedIsANegativeDistance) {
   // Black's only move Kb8 allows Rh8 mate.
   const char* fen = "k7/8/1K6/8/8/8/8/7R b - - 0 1";

@@ -1,0 +1,38 @@
+// The engine plug-ins of this build, for the checks that run on each of
+// them, and what those checks must know of each: whether it is a mate
+// solver (searched in its problem modes) or an endgame database, and the
+// unit of its mate distances.  A plug-in not listed in plugin_list.cpp is an engine that
+// counts mate distances in moves, as most do; add a line for any other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plugins {
+
+enum class MateUnit { Moves, Plies };
+
+struct PluginTraits {
+  bool mate_solver = false;
+  MateUnit unit = MateUnit::Moves;
+  // Answers from endgame tables instead of searching: a position its tables
+  // do not cover gets no best move, which is no fault.
+  bool database = false;
+};
+
+// The shipped .eng files of this build, as paths.
+std::vector<std::string> plugin_paths();
+
+// The file a plug-in needs beside it (a library that a later build adds)
+// when this build does not have it, else "": without it the plug-in cannot
+// load, and the checks skip it.
+std::string missing_needed_file(const std::string& path);
+
+// The traits of a plug-in, by its file name.
+PluginTraits traits_of(const std::string& path);
+
+// A test-name part for a plug-in path: its file name without the extension,
+// letters and digits only.
+std::string plugin_label(const std::string& path);
+
+}  // namespace plugins
