@@ -65,7 +65,9 @@ void report_iteration(Engine& e, int score) {
     }
   }
   show_nodes(e);
-  if (selector == 1) show_line(e, e.best_line, BestLineLength, score);
+  // A stopped iteration may not have reached the moves that escape a mate
+  // its first moves ran into: such a line is not the position's.
+  if (selector == 1 && !(stopped(e) && score <= -MateBand)) show_line(e, e.best_line, BestLineLength, score);
 }
 
 // A line cut short by a table hit goes on with the moves the transposition
@@ -218,7 +220,11 @@ int lumbra_root_loop(Engine& e, int depth, int alpha, int beta) {
       if (depth >= 4) {
         show_depth(e, depth, e.deepest);
         show_nodes(e);
-        if (e.selector.load(std::memory_order_relaxed) == 1) show_line(e, e.best_line, BestLineLength, v);
+        // A move that loses by force says nothing of the position while
+        // other moves are still to come: its line goes out only at the end
+        // of the iteration, when it is known to be the best.
+        if (e.selector.load(std::memory_order_relaxed) == 1 && v > -MateBand)
+          show_line(e, e.best_line, BestLineLength, v);
       }
     }
   }
@@ -239,7 +245,15 @@ void lumbra_deepen(Engine& e) {
   e.root_age = p.game_length;
 
   build_root_list(e);
-  if (e.root_count == 0 || (p.count[White] == 1 && p.count[Black] == 1)) return;
+  if (e.root_count == 0) return;
+  // Only the two kings: a draw, not searched.  The first legal move still
+  // goes out as the line, so that the caller has a move to play.
+  if (p.count[White] == 1 && p.count[Black] == 1) {
+    e.best_line[0] = e.root[0].move;
+    e.best_line[1] = 0;
+    show_line(e, e.best_line, BestLineLength, DrawScore);
+    return;
+  }
 
   e.nodes = 0;
   e.deepest = 0;

@@ -107,7 +107,7 @@ TEST_F(LoadedLibrary, SearchReportsThroughTheCallbacks) {
   EXPECT_EQ(std::filesystem::file_size(dir.file("Lumbra.Learn")), static_cast<std::uintmax_t>(lumbra::LearnFileBytes));
 }
 
-TEST_F(LoadedLibrary, PositionWithTwoKingsGetsOnlyTheFirstDepth) {
+TEST_F(LoadedLibrary, PositionWithTwoKingsGetsTheFirstDepthAndOneDrawnMove) {
   ScratchFolder dir("kings");
   fn<lumbra_api::InitFn>("LumbraInit")(1024, dir.folder().c_str());
   EXPECT_EQ(fn<lumbra_api::TextFn>("LumbraSetPosition")("8/8/4k3/8/8/8/8/4K3 w - -"), 0);
@@ -115,8 +115,11 @@ TEST_F(LoadedLibrary, PositionWithTwoKingsGetsOnlyTheFirstDepth) {
   clear_();
   fn<lumbra_api::TwoIntFn>("LumbraAnalyse")(1, 0);
   const auto c = calls();
-  ASSERT_EQ(c.size(), 1u);
+  ASSERT_EQ(c.size(), 2u);
   EXPECT_EQ(c[0].kind, 'D');
+  EXPECT_EQ(c[1].kind, 'L');
+  EXPECT_EQ(c[1].a, 1);
+  EXPECT_EQ(c[1].b, 0);
   fn<lumbra_api::IntFn>("LumbraExit")();
 }
 

@@ -82,15 +82,39 @@ TEST(Search, NodeWithoutMovesIsMateOrStalemate) {
   EXPECT_EQ(lumbra::lumbra_search(*e, 2, 1, -lumbra::Infinity, lumbra::Infinity, false, 20), 2 - lumbra::Mate);
 }
 
-TEST(Search, NoLegalMoveOrTwoKingsReportsOnlyTheFirstDepth) {
-  for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - -", "8/8/4k3/8/8/8/8/4K3 w - -"}) {
+TEST(Search, AMoveThatLosesByForceIsNotReportedAsThePositionsScore) {
+  // Rd8 loses to Ra7 and mate in three, but the king escapes that with
+  // other moves: no line of the search may say Black is mated soon.
+  auto e = make_engine();
+  Recorder r(*e);
+  search_depth(*e, "1r2k3/7R/8/8/8/8/8/R3K3 b Q - 0 3", 6);
+  ASSERT_GT(r.count('L'), 0);
+  for (const Report& rep : r.reports)
+    if (rep.kind == 'L') EXPECT_GT(rep.a, -lumbra::MateBand) << text(rep.line[0]);
+}
+
+TEST(Search, NoLegalMoveOrTwoKingsAreNotSearched) {
+  {
+    // Stalemate: the first depth and nothing else.
     auto e = make_engine();
     Recorder r(*e);
-    search_depth(*e, fen, 5);
-    ASSERT_EQ(r.reports.size(), 1u) << fen;
+    search_depth(*e, "7k/5Q2/6K1/8/8/8/8/8 b - -", 5);
+    ASSERT_EQ(r.reports.size(), 1u);
     EXPECT_EQ(r.reports[0].kind, 'D');
     EXPECT_EQ(r.reports[0].a, 1);
     EXPECT_EQ(r.reports[0].b, 1);
+  }
+  {
+    // Two kings: the first depth and a drawn line of one legal move.
+    auto e = make_engine();
+    Recorder r(*e);
+    search_depth(*e, "8/8/4k3/8/8/8/8/4K3 w - -", 5);
+    ASSERT_EQ(r.reports.size(), 2u);
+    EXPECT_EQ(r.reports[0].kind, 'D');
+    ASSERT_EQ(r.reports[1].kind, 'L');
+    EXPECT_EQ(r.reports[1].a, lumbra::DrawScore);
+    ASSERT_EQ(r.reports[1].line.size(), 1u);
+    EXPECT_EQ(lumbra::move_from(r.reports[1].line[0]), sq("e1"));
   }
 }
 
