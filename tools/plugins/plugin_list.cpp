@@ -14,13 +14,15 @@ struct Listed {
   PluginTraits traits;
 };
 
-// Plug-ins that differ from an engine counting mates in moves.
+// Plug-ins that differ from an engine counting mates in moves and moving
+// from every position that has a legal move.
 const Listed kListed[] = {
     {"Ostrel 4.eng", {false, MateUnit::Plies}},
     {"Ostrel 3.eng", {false, MateUnit::Plies}},
     {"Zugrin5.eng", {true, MateUnit::Moves}},
     {"Endbase4.eng", {false, MateUnit::Moves, true}},
     {"Endbase_xq.eng", {false, MateUnit::Moves, true}},
+    {"Tarvik 07.eng", {false, MateUnit::Moves, false, true}},
 };
 
 bool same_name(const std::string& a, const char* b) {

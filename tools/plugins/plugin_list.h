@@ -18,6 +18,11 @@ struct PluginTraits {
   // Answers from endgame tables instead of searching: a position its tables
   // do not cover gets no best move, which is no fault.
   bool database = false;
+  // A drawn root (a position that stood twice before since the last capture
+  // or pawn move, a hundred such plies, or bare minor material: neither side
+  // with a pawn, the side to move not in check, each side with at most three
+  // knights or one bishop) gets no best move, which is no fault.
+  bool drawn_root_without_move = false;
 };
 
 // The shipped .eng files of this build, as paths.
