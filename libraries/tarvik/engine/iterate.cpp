@@ -175,7 +175,7 @@ struct Driver {
       for (int i = 0; !stopped(); ++i) {
         const int s = r.score;
         widen(i, s, upward);
-        report_move(r.move, s);
+        report_move(r.move, announced(s, high));
         const int score = reply_pv();
         if (stopped()) {
           r.score = r.previous;
@@ -190,6 +190,18 @@ struct Driver {
   }
 
   // ---- Reports ----
+
+  // The score a re-search announces its move with: the score that failed,
+  // a bound on the move's value (from below when it failed high for the
+  // root side).  A mate distance is only told where the bound proves it: a
+  // bound towards being mated (or towards mating) that the search has not
+  // proved stays just outside the mate scores.
+  int announced(int s, bool high) const {
+    int rv = root_view(s);
+    if (high && rv < -MateBand) rv = -MateBand;
+    if (!high && rv > MateBand) rv = MateBand;
+    return root_view(rv);
+  }
 
   // The line of the ply records from the root, replayed on the board: it
   // ends before the first move that is not a legal move of its position.

@@ -27,6 +27,7 @@ constexpr int NoNullMarker = 0xe0;
 // The ply records the stack holds: a node this deep answers its static
 // value, so no make ever writes past the last record.
 constexpr int LastSearchPly = MaxPly - 6;
+constexpr std::uint32_t BlackCheckSalt = 0x9e3779b9u;
 
 // Mate scores are held in the tables as distances from the node that
 // stored them, so a transposition at another ply reads its own distance.
@@ -154,6 +155,14 @@ struct Search {
 
   // ---- Main table ----
 
+  // The check word of a table entry: the position key's high half, for
+  // Black to move changed by a constant.  The keys carry no side to move,
+  // so without it a position read its own entries for the other side to
+  // move (a null move's child reads its parent's at once) and took their
+  // bounds and mate distances for its own.  White's check words stay the
+  // key's, as the learn file's entries hold them.
+  static std::uint32_t table_check(std::uint64_t key) { return key_high(key) ^ (S == Black ? BlackCheckSalt : 0u); }
+
   MainEntry* bucket() {
     const std::uint32_t n = e.hash.sizes.main_entries;
     return e.hash.main + (key_low(pos.cur->key) % n);
@@ -162,7 +171,7 @@ struct Search {
   // The matching entry with a move, or null.
   MainEntry* probe_main() {
     MainEntry* b = bucket();
-    const std::uint32_t check = key_high(pos.cur->key);
+    const std::uint32_t check = table_check(pos.cur->key);
     for (int i = 0; i < BucketSize; ++i)
       if (b[i].check == check) return (b[i].flags & HashHasMove) ? &b[i] : nullptr;
     return nullptr;
@@ -170,7 +179,7 @@ struct Search {
 
   void store_main(Move m, int d, int best, int flags) {
     MainEntry* b = bucket();
-    const std::uint32_t check = key_high(pos.cur->key);
+    const std::uint32_t check = table_check(pos.cur->key);
     MainEntry* slot = nullptr;
     for (int i = 0; i < BucketSize; ++i)
       if (b[i].check == check) {
@@ -603,7 +612,7 @@ int Search<S>::leaf(int alpha, int beta) {
   const int a0 = alpha, b0 = beta;
   const std::uint32_t index = key_low(p.key) & (e.hash.sizes.quiesce_entries - 1);
   QuiesceEntry& q = e.hash.quiesce[index];
-  const std::uint32_t check = key_high(p.key);
+  const std::uint32_t check = table_check(p.key);
   Move hash_move = 0;
   if (q.check == check && (q.flags & HashHasMove)) {
     const int score = from_table(q.score, ply());
