@@ -1,19 +1,24 @@
-# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N -DSCRATCH=<folder> [-DDEPTH=D]
-#       [-DPROBLEMS=ON] -P check_bench.cmake
+# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N -DSCRATCH=<folder>
+#       [-DKIND=nodes|problems|endings] [-DDEPTH=D] -P check_bench.cmake
 # Runs enghost --bench (at depth D when given) on the plug-in and compares
-# the total node count, or with PROBLEMS enghost --bench --problems and its
-# total report count.  The plug-in runs from a fresh copy of the modules of
-# its folder in SCRATCH, so that no file an engine keeps beside itself (a
-# learn file written by an earlier search) changes the count.
-if(PROBLEMS)
+# the total node count;
+# with KIND problems enghost --bench --problems and its total report count,
+# with KIND endings enghost --bench --endings and its total root-move count.
+# The plug-in runs from a fresh copy of the modules of its folder in
+# SCRATCH, so that no file an engine keeps beside itself (a learn file
+# written by an earlier search) changes the count.
+if(KIND STREQUAL "problems")
   set(options --bench --problems)
   set(what reports)
+elseif(KIND STREQUAL "endings")
+  set(options --bench --endings)
+  set(what moves)
 else()
   set(options --bench)
   set(what nodes)
-  if(DEPTH)
-    list(APPEND options --depth ${DEPTH})
-  endif()
+endif()
+if(DEPTH)
+  list(APPEND options --depth ${DEPTH})
 endif()
 if(NOT SCRATCH)
   message(FATAL_ERROR "check_bench.cmake: SCRATCH (a folder for the copy) is required")

@@ -20,9 +20,10 @@ const Listed kListed[] = {
     {"Ostrel 4.eng", {false, MateUnit::Plies}},
     {"Ostrel 3.eng", {false, MateUnit::Plies}},
     {"Zugrin5.eng", {true, MateUnit::Moves}},
-    {"Endbase4.eng", {false, MateUnit::Moves, true}},
-    {"Endbase_xq.eng", {false, MateUnit::Moves, true}},
-    {"Tarvik 07.eng", {false, MateUnit::Moves, false, true}},
+    {"Endbase4.eng", {false, MateUnit::Plies, true, 5}},
+    {"Endbase_xq.eng", {false, MateUnit::Plies, true, 5}},
+    {"Corvan30.eng", {false, MateUnit::Moves, false, 0, true}},
+    {"Tarvik 07.eng", {false, MateUnit::Moves, false, 0, false, true}},
 };
 
 bool same_name(const std::string& a, const char* b) {

@@ -99,6 +99,47 @@ TEST_F(Corvan30, MateDistancesInMoves) {
   }
 }
 
+// Positions where bounds of the search were once reported as mates: a
+// null-window result taken for a score (a mate in 0), and a mated score
+// that a node without moves gave as its alpha (a mate in 2 for one in 3).
+// No report may claim a mate shorter than the shortest there is.
+TEST_F(Corvan30, ReportsNoMateShorterThanTheRealOne) {
+  struct Case {
+    const char* fen;
+    const char* moves;
+    hostchess::SearchSettings settings;
+    int shortest;
+  };
+  hostchess::SearchSettings depth3;
+  depth3.mode = host::ModeDepth;
+  depth3.depth = 3;
+  hostchess::SearchSettings clock2;
+  clock2.mode = host::ModeClock;
+  clock2.remaining_seconds = 2;
+  const Case cases[] = {
+      {nullptr,
+       "e2e4 d7d6 a2a4 g8h6 f1c4 c8e6 c4e6 f7e6 e1e2 d6d5 e4d5 c7c6 d1f1 e6e5 e2e1 d8d6 c2c3 d6a3 b2a3 c6d5 "
+       "g1h3 e5e4 f2f3 e4f3 g2g4 b7b6 e1d1 b6b5 a4b5 d5d4 f1f3 h6g4 c3c4 g4h2 f3a8 g7g6 a8b8 e8d7 h3f4 f8h6 "
+       "b8a7 d7c8 h1g1 g6g5 b1c3 d4c3 c4c5 h2f1 f4h3 f1d2 h3f4 h6f8 c1b2 c3b2 a7d7 c8b8",
+       depth3, 4},
+      {"4k3/8/8/8/8/8/8/R3K2R b KQ - 0 1", "e8d7 e1d2 d7c8", clock2, 3},
+  };
+  for (const Case& c : cases) {
+    testkit::Session session(plugin.entries());
+    session.search(testkit::request(c.fen, c.moves, c.settings));
+    int mates = 0;
+    for (const testkit::Call& call : session.host().calls()) {
+      if (call.code != host::ReportMainline || call.kind != hostplugin::RecordKind::Mainline) continue;
+      const host::MainlineDisplay& d = call.mainline();
+      if (d.score_kind != host::ScoreMate) continue;
+      ++mates;
+      EXPECT_GE(d.score, c.shortest) << c.moves;
+    }
+    EXPECT_GT(mates, 0) << c.moves;
+    session.expect_no_faults();
+  }
+}
+
 TEST_F(Corvan30, PromotionByteOnlyForPawnsReachingTheLastRank) {
   testkit::Session session(plugin.entries());
   session.search(testkit::depth_request(4, "8/4P1k1/8/8/8/8/6K1/8 w - - 0 1"));
@@ -129,6 +170,44 @@ TEST_F(Corvan30, SeveralLinesOfADepthSearchEndAfterTheirDepth) {
   EXPECT_EQ(last.mainline().line_count, 3);
   EXPECT_GE(last.mainline().depth, 5);
   session.expect_no_faults();
+}
+
+// Pondering searches without a limit until Eng10; the ponder hit turns it
+// into the clock search of the request, which then ends by itself.
+TEST_F(Corvan30, PonderHitTurnsPonderingIntoATimedSearch) {
+  testkit::Session session(plugin.entries());
+  int answer = -1;
+  session.host().at_report(host::ReportDepth, 3, [&] { answer = plugin.entries().eng10(); });
+  session.search(testkit::ponder_request(2), 60);
+  EXPECT_EQ(answer, 1);  // taken by the running search
+  EXPECT_GT(session.host().count(host::ReportMainline), 0);
+  EXPECT_NE(session.best_move_text(), "(none)");
+  // Outside a search there is nothing to take.
+  EXPECT_EQ(plugin.entries().eng10(), 0);
+  session.expect_no_faults();
+}
+
+// An infinite search ends on Eng3 from inside a report and from another
+// thread, with a legal best move.
+TEST_F(Corvan30, StopFromAReportAndFromAnotherThread) {
+  {
+    testkit::Session session(plugin.entries());
+    session.host().at_report(host::ReportDepth, 4, session.stop_action());
+    session.search(testkit::infinite_request(), 60);
+    EXPECT_NE(session.best_move_text(), "(none)");
+    session.expect_no_faults();
+  }
+  {
+    testkit::Session session(plugin.entries());
+    const hostplugin::PluginEntries entries = plugin.entries();
+    testkit::DelayedCall stop([entries] { entries.eng3(); }, std::chrono::milliseconds(300));
+    const host::AnalyseRequest r = testkit::infinite_request();
+    session.search(r, 60);
+    EXPECT_NE(session.best_move_text(), "(none)");
+    for (const std::string& fault : testkit::illegal_reported_moves(session.host().calls(), r))
+      ADD_FAILURE() << fault;
+    session.expect_no_faults();
+  }
 }
 
 TEST_F(Corvan30, LogoIsCachedAndOnlyOfKindOne) {

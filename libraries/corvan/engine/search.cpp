@@ -560,6 +560,7 @@ int search_shallow(Engine& e, Node& n, int a, int alpha, int beta) {
   queue_candidates(e, n, true);
 
   const bool checked = in_check(e.pos, n.side);
+  bool playable = false;  // a move that did not score -9999
   const int alpha0 = alpha;
   (void)alpha0;
   generator_start(n, false);
@@ -680,6 +681,7 @@ int search_shallow(Engine& e, Node& n, int a, int alpha, int beta) {
     }
     if (stopped(e)) return alpha;
     ++n.legal;
+    if (r > -ScoreInfinite) playable = true;
     if (r > alpha) {
       update_killers(e, n, m, capture);
       copy_line(n.line, m, c.line);
@@ -688,7 +690,9 @@ int search_shallow(Engine& e, Node& n, int a, int alpha, int beta) {
       n.futility = alpha + e.root_bonus - n.eval;
     }
   }
-  if (probe || alpha > -ScoreInfinite) return alpha;
+  // A node without a playable move is mated or stalemated, whatever alpha
+  // it was given: its alpha would be a bound the position cannot have.
+  if (probe || playable) return alpha;
   return checked ? n.mated : 0;
 }
 
@@ -833,6 +837,10 @@ int search_node(Engine& e, Node& n, int a, int alpha, int beta) {
     bool fail_low_checked = false;
     int r = -ScoreInfinite;
     bool searched_once = false;
+    // Set when a reduced search failed high although F was already set:
+    // the move is then searched once more as an unreduced one, with the
+    // full window, as a null-window result is only a bound.
+    bool widened = false;
     for (;;) {
       make_move(e, n, m, c);
       if (root) {
@@ -883,7 +891,11 @@ int search_node(Engine& e, Node& n, int a, int alpha, int beta) {
           if (mover_kind == KindKing) {
             r = -ScoreInfinite;
             scored = true;
-          } else if ((n.sflags & SfReduced) && m != n.first_try && m != guess) {
+          } else if ((n.sflags & SfReduced) && m != n.first_try && m != guess && alpha > -MateBand) {
+            // Rejected unsearched: a fail low against an alpha outside the
+            // mate band.  With alpha at -9999 or among the mated scores the
+            // move is searched, so that the rejection never stands for a
+            // score or a bound that only a mate could give.
             r = kVersion.reduced_reject_score;
             scored = true;
           } else {
@@ -1020,6 +1032,7 @@ int search_node(Engine& e, Node& n, int a, int alpha, int beta) {
         }
       }
       if (!scored) {
+        if (widened) c.sflags &= ~SfReduced;
         const bool reduced = (c.sflags & SfReduced) != 0;
         const int ca = reduced ? -alpha - 1 : -bound;
         const int cb = -alpha;
@@ -1035,7 +1048,8 @@ int search_node(Engine& e, Node& n, int a, int alpha, int beta) {
       unmake_move(e, c);
       if (stopped(e)) break;
       if (r <= alpha) break;
-      if ((c.sflags & SfReduced) && !F && !scored) {
+      if ((c.sflags & SfReduced) && !scored) {
+        if (F) widened = true;
         F = true;
         continue;
       }

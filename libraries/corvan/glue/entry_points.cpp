@@ -7,7 +7,7 @@
 #include "corvan/glue/state.h"
 
 using namespace corvan_api;
-using corvan_glue::library;
+using corvan::glue::library;
 
 namespace {
 
@@ -40,14 +40,14 @@ void* as_slot(Fn fn) {
 }  // namespace
 
 CORVAN_EXPORT void CORVAN_CALL EngineInit(const HANDLERTABLE* handlers, ENGINETABLE* table) {
-  corvan_glue::LibraryState& state = library();
+  corvan::glue::LibraryState& state = library();
   if (handlers != nullptr) std::memcpy(&state.handlers, handlers, sizeof state.handlers);
   else state.handlers = HANDLERTABLE{};
   corvan::Engine& e = state.engine;
   std::memcpy(e.params, corvan::kDefaultParams, sizeof e.params);
   e.one_move_threshold = corvan::kVersion.fixed_one_move_threshold;
   e.seed = corvan::draw_keys(e.keys);
-  corvan_glue::connect_handlers(state);
+  corvan::glue::connect_handlers(state);
   if (table == nullptr) return;
   table->slot[SLOT_OPEN] = as_slot(&engine_open);
   table->slot[SLOT_CLOSE] = as_slot(&engine_close);

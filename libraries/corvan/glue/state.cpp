@@ -2,7 +2,8 @@
 // caller's handlers.
 #include "corvan/glue/state.h"
 
-namespace corvan_glue {
+CORVAN_NAMESPACE_BEGIN
+namespace glue {
 
 namespace {
 
@@ -49,4 +50,5 @@ void connect_handlers(LibraryState& state) {
   r.nodes = on_nodes;
 }
 
-}  // namespace corvan_glue
+}  // namespace glue
+CORVAN_NAMESPACE_END

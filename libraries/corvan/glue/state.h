@@ -4,7 +4,8 @@
 #include "corvan/engine/engine.h"
 #include "corvan/glue/engine_library.h"
 
-namespace corvan_glue {
+CORVAN_NAMESPACE_BEGIN
+namespace glue {
 
 struct LibraryState {
   corvan::Engine engine;
@@ -18,4 +19,5 @@ LibraryState& library();
 // Connects the engine's report functions to the copied handlers.
 void connect_handlers(LibraryState& state);
 
-}  // namespace corvan_glue
+}  // namespace glue
+CORVAN_NAMESPACE_END

@@ -27,7 +27,7 @@ struct TestClock {
   ~TestClock() { platform::set_tick_source(nullptr, nullptr); }
 };
 
-corvan::Engine& engine() { return corvan_glue::library().engine; }
+corvan::Engine& engine() { return corvan::glue::library().engine; }
 
 using LibraryTable = Library;
 
