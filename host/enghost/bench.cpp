@@ -1,4 +1,4 @@
-// The bench positions and problems and their run.
+// The bench positions, problems and endings and their run.
 #include "bench.h"
 
 #include <chrono>
@@ -45,6 +45,20 @@ constexpr BenchProblem BenchProblems[] = {
     {"helpmate-in-2", "8/8/8/8/3K4/8/1R5b/5k2 b - - 0 1", host::ModeHelpmate, 3},
 };
 
+// The positions of the database bench: up to five men each, with pawn
+// moves of every kind, castling, captures out of a material, and a move
+// that mates and one that stalemates.
+constexpr BenchPosition BenchEndings[] = {
+    {"queen", "8/8/8/4k3/8/8/8/4K2Q w - - 0 1"},
+    {"queen-defends", "8/8/8/4k3/8/8/8/4K2Q b - - 0 1"},
+    {"queen-rook-queen", "4k3/8/8/3q4/8/8/8/QR2K3 w - - 0 1"},
+    {"castling", "r3k3/8/8/8/8/8/8/R3K2R w KQq - 0 1"},
+    {"en-passant", "8/8/8/3pP3/8/8/8/K6k w - d6 0 1"},
+    {"promotions", "3n4/2P5/8/8/8/8/8/K6k w - - 0 1"},
+    {"mating-capture", "n6k/8/6K1/8/8/8/8/R7 w - - 0 1"},
+    {"stalemating-capture", "7k/5K2/6n1/8/8/3Q4/8/8 w - - 0 1"},
+};
+
 std::uint64_t per_second(std::uint64_t nodes, double seconds) {
   return seconds > 0 ? static_cast<std::uint64_t>(static_cast<double>(nodes) / seconds) : 0;
 }
@@ -53,6 +67,7 @@ std::uint64_t per_second(std::uint64_t nodes, double seconds) {
 struct Run {
   std::uint64_t nodes = 0;
   std::uint64_t reports = 0;
+  int root_moves = 0;
   bool counted_nodes = false;
   double seconds = 0;
 };
@@ -81,6 +96,7 @@ class Bench {
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     out.nodes = printer_.nodes();
     out.reports = printer_.reports();
+    out.root_moves = printer_.root_moves();
     out.counted_nodes = printer_.have_node_count();
     return true;
   }
@@ -117,7 +133,8 @@ int run_positions(const Options& options) {
   if (!counted) {
     // A total of 0 would pass for a count: a plug-in that reports no node
     // count (a mate solver) has its own bench.
-    fail("the plug-in reported no node count; a mate solver is benched with --bench --problems");
+    fail("the plug-in reported no node count; a mate solver is benched with --bench --problems, a database "
+         "plug-in with --bench --endings");
     return ExitBadInput;
   }
   std::printf("bench nodes %" PRIu64 "\n", total);
@@ -150,8 +167,37 @@ int run_problems(const Options& options) {
   return bench.check_records();
 }
 
+// The endings: a database plug-in does not search and sends no node
+// count; its answer lists every legal move with its value, so the count is
+// that of the root moves it lists, which follows its move generation and
+// the look-ups behind each move.
+int run_endings(const Options& options) {
+  hostchess::SearchSettings settings;
+  settings.mode = host::ModeDepth;
+  settings.depth = 1;
+  Bench bench(options);
+  if (int code = bench.start()) return code;
+  std::uint64_t total = 0;
+  double total_seconds = 0;
+  int index = 0;
+  for (const BenchPosition& p : BenchEndings) {
+    Run run;
+    if (!bench.run(p.name, p.fen, settings, run)) return ExitBadInput;
+    total += static_cast<std::uint64_t>(run.root_moves);
+    total_seconds += run.seconds;
+    std::printf("bench %d %s moves %d time %.3f\n", ++index, p.name, run.root_moves, run.seconds);
+  }
+  std::printf("bench moves %" PRIu64 "\n", total);
+  std::printf("bench time %.3f\n", total_seconds);
+  return bench.check_records();
+}
+
 }  // namespace
 
-int run_bench(const Options& options) { return options.problems ? run_problems(options) : run_positions(options); }
+int run_bench(const Options& options) {
+  if (options.problems) return run_problems(options);
+  if (options.endings) return run_endings(options);
+  return run_positions(options);
+}
 
 }  // namespace enghost

@@ -78,6 +78,7 @@ int run_search(const Options& options) {
   if (int code = host.load(options.plugin, true)) return code;
   if (int code = host.start(options.hash_kb)) return code;
   if (int code = host.set_parameters(options.parameters)) return code;
+  if (int code = host.set_database(options, request)) return code;
   host.search(request, options);
   std::optional<host::HostMove> best = printer.best_move();
   if (int code = host.check_records()) return code;

@@ -36,12 +36,13 @@ const std::set<std::string> RequestOptions = {"--fen",   "--moves",     "--mode"
 const std::set<std::string> ValueOptions = {
     "--fen",   "--moves", "--mode", "--depth",           "--time",       "--inc",
     "--movestogo", "--lines", "--hash", "--ponderhit-after", "--stop-after", "--nextbest-after",
-    "--timeout",   "--set",   "--request"};
+    "--timeout",   "--set",   "--request", "--tables", "--disc"};
 // Options of a single search, which --info and --bench do not run.
 const std::set<std::string> SearchOptions = {"--fen",  "--moves", "--mode",  "--time",
                                              "--inc",  "--movestogo", "--lines", "--ponder",
                                              "--ponderhit-after", "--stop-after",
-                                             "--nextbest-after", "--request", "--json"};
+                                             "--nextbest-after", "--request", "--json",
+                                             "--tables", "--disc", "--probe"};
 
 bool parse_number(const char* text, int minimum, int maximum, int& out) {
   if (!*text) return false;
@@ -74,12 +75,18 @@ const char* usage_text() {
          "  --timeout S          give up when Eng9 has not returned after S seconds\n"
          "  --set NAME=VALUE     a parameter, through Eng13/Eng14 (repeatable)\n"
          "  --request FILE       send these 2168 bytes as the request, unchanged\n"
+         "  --tables FOLDER      database plug-ins: the folder of the database files (Eng24)\n"
+         "  --disc N             database plug-ins: the disc (Eng23)\n"
+         "  --probe              database plug-ins: the discs holding the position's material\n"
+         "                       (Eng22), printed before the request is answered\n"
          "  --info               identity answers and parameter list, no search\n"
          "  --json               one JSON object per report\n"
          "  --bench              fixed positions to a fixed depth: nodes and nodes per second\n"
          "  --problems           with --bench: fixed mate, selfmate and helpmate problems in their\n"
          "                       modes, for a mate solver, which reports no node count: the\n"
          "                       number of its reports and the time\n"
+         "  --endings            with --bench: fixed positions of up to five men, for a database\n"
+         "                       plug-in, which does not search: the root moves it values\n"
          "exit: 0 done, 1 the plug-in failed (cannot be loaded, lacks an entry, Eng1 refused,\n"
          "      wrote outside a record), 2 bad command line, FEN or move, 3 time-out\n";
 }
@@ -106,12 +113,14 @@ ParseResult parse_options(int argc, char** argv, Options& out, std::string& erro
     }
     given.insert(arg);
     bool flag = arg == "--ponder" || arg == "--info" || arg == "--json" || arg == "--bench" ||
-                arg == "--problems";
+                arg == "--problems" || arg == "--endings" || arg == "--probe";
     if (flag) {
       (arg == "--ponder"  ? o.ponder
        : arg == "--info"  ? o.info
        : arg == "--json"  ? o.json
+       : arg == "--probe" ? o.probe
        : arg == "--bench" ? o.bench
+       : arg == "--endings" ? o.endings
                           : o.problems) = true;
       continue;
     }
@@ -180,6 +189,10 @@ ParseResult parse_options(int argc, char** argv, Options& out, std::string& erro
       }
     } else if (arg == "--request") {
       o.request_file = value;
+    } else if (arg == "--tables") {
+      o.tables = value;
+    } else if (arg == "--disc") {
+      ok = optional_number(-0x7fffffff, 0x7fffffff, o.disc);
     }
     if (!ok) return ParseResult::Error;
     ++i;
@@ -198,6 +211,10 @@ ParseResult parse_options(int argc, char** argv, Options& out, std::string& erro
   }
   if (o.problems && o.depth) {
     error = "--bench --problems searches each problem to its own depth: --depth cannot go with it";
+    return ParseResult::Error;
+  }
+  if (o.endings && (!o.bench || o.problems || o.depth)) {
+    error = "--endings goes only with --bench, and with neither --problems nor --depth";
     return ParseResult::Error;
   }
   for (const std::string& g : given) {

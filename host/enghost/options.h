@@ -30,10 +30,15 @@ struct Options {
   std::optional<int> timeout_s;
   std::vector<std::pair<std::string, std::string>> parameters;  // --set NAME=VALUE, in order
   std::optional<std::string> request_file;
+  // Endgame-database plug-ins, before the request: Eng24, Eng23, Eng22.
+  std::optional<std::string> tables;
+  std::optional<int> disc;
+  bool probe = false;
   bool info = false;
   bool json = false;
   bool bench = false;
   bool problems = false;  // --bench --problems: the mate-solver bench
+  bool endings = false;   // --bench --endings: the database bench
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -82,6 +82,31 @@ int PluginHost::set_parameters(const std::vector<std::pair<std::string, std::str
   return ExitOk;
 }
 
+int PluginHost::set_database(const Options& options, const host::AnalyseRequest& request) {
+  auto entry = [&](const char* name, const char* option) -> void* {
+    void* fn = plugin_.symbol(name);
+    if (!fn) fail(std::string("the plug-in does not export ") + name + " for " + option);
+    return fn;
+  };
+  if (options.tables) {
+    auto eng24 = reinterpret_cast<host::Eng24Fn>(entry("Eng24", "--tables"));
+    if (!eng24) return ExitPluginFailed;
+    eng24(options.tables->c_str());
+  }
+  if (options.disc) {
+    auto eng23 = reinterpret_cast<host::Eng23Fn>(entry("Eng23", "--disc"));
+    if (!eng23) return ExitPluginFailed;
+    eng23(*options.disc);
+  }
+  if (options.probe) {
+    auto eng22 = reinterpret_cast<host::Eng22Fn>(entry("Eng22", "--probe"));
+    if (!eng22) return ExitPluginFailed;
+    host::AnalyseRequest copy = request;
+    printer_.entry_answer("probe", eng22(copy.board, copy.side_to_move));
+  }
+  return ExitOk;
+}
+
 int PluginHost::search(const host::AnalyseRequest& request, const Options& options) {
   std::vector<TimedCall> calls;
   const hostplugin::PluginEntries& e = entries();

@@ -32,6 +32,9 @@ class PluginHost {
   int load(const std::string& path, bool for_search);
   int start(int hash_kb);
   int set_parameters(const std::vector<std::pair<std::string, std::string>>& values);
+  // The database settings and probe of the options (Eng24, Eng23, Eng22
+  // with the request's board), in that order.
+  int set_database(const Options& options, const host::AnalyseRequest& request);
   // Eng9 on this thread; Eng3, Eng10 and Eng11 and the time-out from the
   // controller thread.
   int search(const host::AnalyseRequest& request, const Options& options);

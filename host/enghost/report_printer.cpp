@@ -97,6 +97,11 @@ void ReportPrinter::host_action(const char* what) {
   if (output_ == Output::Json) emit("{\"host\":" + quoted(what) + "}");
 }
 
+void ReportPrinter::entry_answer(const char* what, int answer) {
+  if (output_ == Output::Text) emit(std::string(what) + " " + std::to_string(answer));
+  if (output_ == Output::Json) emit("{" + quoted(what) + ":" + std::to_string(answer) + "}");
+}
+
 std::optional<host::HostMove> ReportPrinter::best_move() {
   std::string move;
   std::optional<host::HostMove> answer;
@@ -135,6 +140,12 @@ bool ReportPrinter::have_node_count() const {
 std::uint64_t ReportPrinter::reports() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return reports_;
+}
+
+int ReportPrinter::root_moves() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!have_mainline_ || !(last_mainline_.flags & host::HasMoveList)) return 0;
+  return last_mainline_.move_list_count < 0 ? 0 : last_mainline_.move_list_count;
 }
 
 void ReportPrinter::emit(const std::string& line) {

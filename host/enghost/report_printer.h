@@ -24,6 +24,8 @@ class ReportPrinter {
   void report(int code, hostplugin::RecordKind kind, const void* record);
   // A line saying what the host did (stop, ponderhit, nextbest).
   void host_action(const char* what);
+  // A line with the answer of an entry point the host called (probe N).
+  void entry_answer(const char* what, int answer);
   // The final line: bestmove MOVE or bestmove (none).  Answers the move, if
   // any, so that the host can check it.
   std::optional<host::HostMove> best_move();
@@ -38,6 +40,9 @@ class ReportPrinter {
   bool have_node_count() const;
   // The reports of the search after its 341.
   std::uint64_t reports() const;
+  // The root moves listed in the search's last 340 report (0 without a
+  // root-move list).
+  int root_moves() const;
 
  private:
   std::string text_of(int code, hostplugin::RecordKind kind, const void* record);

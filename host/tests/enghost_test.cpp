@@ -235,8 +235,14 @@ TEST(Enghost, RefusesBadInputWithAClearMessage) {
       {{"--info", "--json"}, 2, "--json cannot go with it"},
       {{"--problems"}, 2, "--problems goes only with --bench"},
       {{"--bench", "--problems", "--depth", "3"}, 2, "--depth cannot go with it"},
+      {{"--endings"}, 2, "--endings goes only with --bench"},
+      {{"--bench", "--endings", "--problems"}, 2, "with neither --problems nor --depth"},
       {{"--request", "x", "--fen", "8/8/8/8/8/8/8/8 w - - 0 1"}, 2, "--fen cannot go with it"},
       {{"--hash", "0"}, 1, "Eng1 refused to start the plug-in: it answered 2"},
+      {{"--tables", "D:\\tables\\"}, 1, "does not export Eng24 for --tables"},
+      {{"--probe"}, 1, "does not export Eng22 for --probe"},
+      {{"--disc", "x"}, 2, "--disc takes a whole number"},
+      {{"--bench", "--probe"}, 2, "--probe cannot go with it"},
   };
   for (const Case& c : cases) {
     Result r = with_plugin(c.args);

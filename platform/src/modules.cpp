@@ -4,6 +4,8 @@
 // on disk: the exact name first, else the one that differs only in case.
 #include "platform/win32.h"
 
+#include "paths.h"
+
 #if !defined(_WIN32)
 
 #include <dirent.h>
@@ -19,6 +21,8 @@
 
 namespace {
 
+using namespace platform::paths;
+
 // Why the last load on this thread failed.  A plain array: a thread-local
 // object with a destructor would keep this module loaded after FreeLibrary.
 thread_local char t_load_error[512];
@@ -27,98 +31,6 @@ void set_load_error(const std::string& text) {
   std::size_t length = text.size() < sizeof t_load_error - 1 ? text.size() : sizeof t_load_error - 1;
   std::memcpy(t_load_error, text.data(), length);
   t_load_error[length] = '\0';
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  return true;
-}
-
-std::string base_name(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// '\' becomes '/', as both separate path components on Windows.
-std::string forward_slashes(const char* path) {
-  std::string text(path);
-  for (char& c : text)
-    if (c == '\\') c = '/';
-  return text;
-}
-
-std::string current_directory() {
-  std::vector<char> buffer(4096);
-  while (!getcwd(buffer.data(), buffer.size())) {
-    if (errno != ERANGE) return "/";
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
-
-// An absolute path with "." and ".." and repeated separators removed.
-std::string absolute_path(const std::string& path) {
-  std::string full = !path.empty() && path[0] == '/' ? path : current_directory() + "/" + path;
-  std::vector<std::string> parts;
-  std::size_t pos = 0;
-  while (pos <= full.size()) {
-    std::size_t next = full.find('/', pos);
-    if (next == std::string::npos) next = full.size();
-    std::string part = full.substr(pos, next - pos);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    pos = next + 1;
-  }
-  std::string result;
-  for (const std::string& part : parts) result += "/" + part;
-  return result.empty() ? "/" : result;
-}
-
-bool exists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
-
-// The entry of a folder whose name equals the given one but for case; the
-// first in byte order when several do, empty when none does.
-std::string entry_ignoring_case(const std::string& folder, const std::string& name) {
-  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-  if (!dir) return {};
-  std::string best;
-  while (dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (same_ignoring_case(candidate, name) && (best.empty() || candidate < best)) best = candidate;
-  }
-  closedir(dir);
-  return best;
-}
-
-// The file on disk that an absolute, normalised path names on Windows.
-// Components that match nothing are kept as written.
-std::string resolve_case(const std::string& path) {
-  std::string resolved;
-  std::size_t pos = 1;
-  while (pos <= path.size()) {
-    std::size_t next = path.find('/', pos);
-    if (next == std::string::npos) next = path.size();
-    std::string part = path.substr(pos, next - pos);
-    pos = next + 1;
-    if (part.empty()) continue;
-    if (!exists(resolved + "/" + part)) {
-      std::string match = entry_ignoring_case(resolved, part);
-      if (match.empty()) return resolved + "/" + part + path.substr(next);
-      part = match;
-    }
-    resolved += "/" + part;
-  }
-  return resolved.empty() ? "/" : resolved;
 }
 
 std::string program_path() {
@@ -323,22 +235,5 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return static_cast<DWORD>(path.size());
 }
-
-namespace platform {
-
-// The path a Windows program would open: made absolute, each component
-// matched ignoring case; a missing last component keeps its spelling.
-std::FILE* open_file(const char* path, const char* mode) {
-  if (!path || !*path || !mode) return nullptr;
-  return std::fopen(resolve_case(absolute_path(forward_slashes(path))).c_str(), mode);
-}
-
-bool file_exists(const char* path) {
-  if (!path || !*path) return false;
-  struct stat info;
-  return stat(resolve_case(absolute_path(forward_slashes(path))).c_str(), &info) == 0;
-}
-
-}  // namespace platform
 
 #endif

@@ -65,14 +65,6 @@ void set_tick_source(TickSource source, void* ctx) {
 }
 
 #if defined(_WIN32)
-std::FILE* open_file(const char* path, const char* mode) {
-  return path && *path && mode ? std::fopen(path, mode) : nullptr;
-}
-
-bool file_exists(const char* path) {
-  return path && *path && ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 const char* last_load_error() {
   thread_local char text[128];
   const unsigned long error = ::GetLastError();

@@ -1,9 +1,13 @@
-# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N [-DPROBLEMS=ON] -P check_bench.cmake
-# Runs enghost --bench on the plug-in and compares the total node count, or
-# with PROBLEMS enghost --bench --problems and its total report count.
-if(PROBLEMS)
+# cmake -DENGHOST=... -DPLUGIN=... -DEXPECTED=N [-DKIND=nodes|problems|endings] -P check_bench.cmake
+# Runs enghost --bench on the plug-in and compares the total node count;
+# with KIND problems enghost --bench --problems and its total report count,
+# with KIND endings enghost --bench --endings and its total root-move count.
+if(KIND STREQUAL "problems")
   set(options --bench --problems)
   set(what reports)
+elseif(KIND STREQUAL "endings")
+  set(options --bench --endings)
+  set(what moves)
 else()
   set(options --bench)
   set(what nodes)

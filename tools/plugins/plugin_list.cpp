@@ -19,8 +19,8 @@ const Listed kListed[] = {
     {"Ostrel 4.eng", {false, MateUnit::Plies}},
     {"Ostrel 3.eng", {false, MateUnit::Plies}},
     {"Zugrin5.eng", {true, MateUnit::Moves}},
-    {"Endbase4.eng", {false, MateUnit::Moves, true}},
-    {"Endbase_xq.eng", {false, MateUnit::Moves, true}},
+    {"Endbase4.eng", {false, MateUnit::Plies, true, 5}},
+    {"Endbase_xq.eng", {false, MateUnit::Plies, true, 5}},
 };
 
 bool same_name(const std::string& a, const char* b) {

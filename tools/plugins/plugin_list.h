@@ -15,9 +15,12 @@ enum class MateUnit { Moves, Plies };
 struct PluginTraits {
   bool mate_solver = false;
   MateUnit unit = MateUnit::Moves;
-  // Answers from endgame tables instead of searching: a position its tables
-  // do not cover gets no best move, which is no fault.
+  // Answers from endgame tables instead of searching: it reads the
+  // request's board, not its game moves, lists every legal move of a
+  // position of up to `database_men` men (with a value where its tables
+  // have one), and gives no value and no move for a position of more.
   bool database = false;
+  int database_men = 0;
 };
 
 // The shipped .eng files of this build, as paths.

@@ -126,10 +126,14 @@ TEST_P(GarbageRequests, AreAnsweredSafely) {
   testkit::Session session(plugin.entries(), 1024);
   Rng rng(20261226);
   const bool solver = plugins::traits_of(path).mate_solver;
+  // The database plug-ins answer the request's board and do not read its
+  // game moves: their root moves are judged on that board.
+  const bool database = plugins::traits_of(path).database;
   int answered = 0;  // requests that ended with a best line
   for (int i = 0; i < 120; ++i) {
     host::AnalyseRequest request = garbage_request(rng, solver);
     host::AnalyseRequest sent = request;
+    if (database) sent.move_count = 0;
     session.host().clear();
     {
       // A short search at most: stop whatever is still running.

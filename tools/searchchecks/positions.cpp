@@ -46,6 +46,13 @@ std::vector<GamePosition> played_positions(int count, std::uint32_t seed) {
   return positions;
 }
 
+GamePosition as_board(const GamePosition& p) {
+  hostchess::Game game;
+  std::string error;
+  EXPECT_TRUE(hostchess::setup_game(p.fen.empty() ? nullptr : p.fen.c_str(), p.moves, game, error)) << error;
+  return {hostchess::to_fen(game.current), ""};
+}
+
 host::AnalyseRequest position_request(const GamePosition& p, const hostchess::SearchSettings& settings) {
   host::AnalyseRequest r{};
   std::string error;

@@ -20,6 +20,10 @@ struct GamePosition {
 // `count` positions, the same for the same seed; each has a legal move.
 std::vector<GamePosition> played_positions(int count, std::uint32_t seed);
 
+// The same position as a board without game moves: the position the game
+// moves lead to, as its FEN.
+GamePosition as_board(const GamePosition& p);
+
 // A request for the position with the given search settings; fails the
 // running test when it cannot be built.
 host::AnalyseRequest position_request(const GamePosition& p, const hostchess::SearchSettings& settings);

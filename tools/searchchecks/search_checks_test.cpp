@@ -6,10 +6,11 @@
 // - every mate distance a plug-in reports in a line is real (claims.h),
 //   over those positions and over known ones (mates, and positions where
 //   plug-ins once failed), in clock and depth modes.
-// A mate solver is searched in its problem modes instead; an endgame
-// database like an engine, except that a position its tables do not cover
-// may go without a best move.  The bound is a guard against a search that
-// never ends, not a timing test.
+// A mate solver is searched in its problem modes instead.  An endgame
+// database does not search: it is sent each position as a board (it reads
+// no game moves), answers one of few enough men with a legal move, and one
+// of more with no move.  The bound is a guard against a search that never
+// ends, not a timing test.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,6 +87,13 @@ const std::vector<GamePosition>& positions() {
   return all;
 }
 
+// The position as the plug-in is sent it: a database plug-in reads the
+// request's board and not its game moves, so it is sent the board the
+// moves lead to.
+GamePosition as_sent(const std::string& path, const GamePosition& p) {
+  return traits_of(path).database ? as_board(p) : p;
+}
+
 std::string describe(const GamePosition& p, const hostchess::SearchSettings& s) {
   const std::string search = s.mode == host::ModeClock
                                  ? "clock " + std::to_string(s.remaining_seconds) + " s"
@@ -130,13 +138,19 @@ bool check_search(Probe& probe, const std::string& path, const hostchess::Search
   SearchOutcome o = probe.search(request, kBoundSeconds, pondering ? std::optional<int>(kPonderHitMs) : std::nullopt);
   ++tally.searches;
   if (!o.returned) fail("Eng9 did not return within " + std::to_string(kBoundSeconds) + " s (stopped with Eng3)");
+  // A database plug-in answers only positions of as many men as its tables
+  // hold; of more it gives no value and no move.
+  int men = 0;
+  for (std::uint8_t code : root.board) men += code != 0;
+  const bool beyond_tables = traits.database && men > traits.database_men;
   if (o.best) {
     hostchess::MoveList legal;
     hostchess::generate_legal(root, legal);
     bool found = false;
     for (const hostchess::Move& m : legal) found = found || host::same_move(hostchess::to_host_move(m), *o.best);
     if (!found) fail("the best move " + hostchess::move_text(*o.best) + " is not legal");
-  } else if (!traits.mate_solver && !traits.database && o.returned) {
+    if (beyond_tables) fail("a move for a position of " + std::to_string(men) + " men, more than its tables hold");
+  } else if (!traits.mate_solver && !beyond_tables && o.returned) {
     fail("no best move");
   }
   if (settings.mode == host::ModeDepth && o.deepest > settings.depth)
@@ -187,8 +201,9 @@ TEST_P(PlayedPositions, SearchesEndAndTheirMatesAreReal) {
   int failing = 0;
   for (int n = p.shard; n < static_cast<int>(positions().size()); n += kShards) {
     const hostchess::SearchSettings settings = p.mode->settings(n);
-    const host::AnalyseRequest request = position_request(positions()[n], settings);
-    if (!check_search(probe, p.path, settings, request, describe(positions()[n], settings), tally) &&
+    const GamePosition position = as_sent(p.path, positions()[n]);
+    const host::AnalyseRequest request = position_request(position, settings);
+    if (!check_search(probe, p.path, settings, request, describe(position, settings), tally) &&
         ++failing >= kMaxFailingPositions) {
       ADD_FAILURE() << "stopped after " << failing << " failing positions";
       break;
@@ -222,6 +237,10 @@ const char* const kKnownPositions[] = {
     "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1",
     "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 0 1",
     "k7/8/1K6/8/8/8/8/7R b - - 0 1",
+    // Mates in one of few men, one of them a capture: what a database
+    // plug-in values without its tables.
+    "k7/8/1K6/8/8/8/8/6R1 w - - 0 1",
+    "n6k/8/6K1/8/8/8/8/R7 w - - 0 1",
     "7k/5K2/8/6Q1/8/8/8/8 b - - 0 1",
     "1r4k1/5ppp/8/8/8/8/3R1PPP/3R2K1 w - - 0 1",
     "3r2k1/3r1ppp/8/8/8/8/5PPP/1R4K1 b - - 0 1",

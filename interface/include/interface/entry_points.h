@@ -3,6 +3,8 @@
 // names.  Arguments are 32-bit and removed by the caller.
 #pragma once
 
+#include <cstdint>
+
 #include "interface/host_records.h"
 
 #if defined(_WIN32)
@@ -30,6 +32,14 @@ ENG_API int ENG_CALL Eng12(int host_value);
 ENG_API host::ParameterList* ENG_CALL Eng13();
 ENG_API int ENG_CALL Eng14(host::ParameterList* list);
 
+// The endgame-database plug-ins' extras: the edition number; a board with
+// its side to move (0 White), reported and answered with the discs that
+// hold its material; the disc; the folder of the database files.
+ENG_API int ENG_CALL Eng21();
+ENG_API int ENG_CALL Eng22(const std::uint8_t* board, int side);
+ENG_API int ENG_CALL Eng23(int disc);
+ENG_API int ENG_CALL Eng24(const char* folder);
+
 namespace host {
 // Function-pointer types a host uses after looking the entry points up by name.
 using Eng1Fn = int(ENG_CALL*)(MainlineDisplay*, CurrentMoveDisplay*, DepthDisplay*, NodesDisplay*,
@@ -41,4 +51,7 @@ using Eng9Fn = int(ENG_CALL*)(AnalyseRequest*);
 using Eng12Fn = int(ENG_CALL*)(int);
 using Eng13Fn = ParameterList*(ENG_CALL*)();
 using Eng14Fn = int(ENG_CALL*)(ParameterList*);
+using Eng22Fn = int(ENG_CALL*)(const std::uint8_t*, int);
+using Eng23Fn = int(ENG_CALL*)(int);
+using Eng24Fn = int(ENG_CALL*)(const char*);
 }  // namespace host

@@ -132,13 +132,13 @@ const char* last_load_error();
 // else the system's.
 DWORD tick_count();
 
-// Files with Windows file-name rules, as the libraries name them (a folder
-// they were handed, often lower-cased, and a file name): a backslash
-// separates like '/', and each component of the path is matched ignoring
-// case (an exact match first).  A file that does not exist yet is created under the
-// name as written, in the folder so found.  On Windows these are fopen and
-// an existence test.
+// Opens a file with the C run-time's fopen and the mode given, under the
+// file-name rules of LoadLibraryA: '\' separates like '/', a relative path is
+// taken from the current folder, and each path component is matched
+// ignoring case (an exact match first).  A drive letter is no more than a
+// folder name on Linux.  Answers null when the file cannot be opened.
 std::FILE* open_file(const char* path, const char* mode);
+// Whether a file of that name exists, under the same rules.
 bool file_exists(const char* path);
 
 }  // namespace platform
