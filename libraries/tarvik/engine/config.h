@@ -18,6 +18,13 @@ constexpr int BoardSize = 128;
 constexpr std::uint8_t NoSquare = 255;
 
 constexpr bool off_board(int s) { return (s & 0x88) != 0; }
+
+// A side's step towards the opponent's first rank, and the sign of its
+// scores in White's view.
+template <int S>
+constexpr int Up = S == White ? 16 : -16;
+template <int S>
+constexpr int Sign = S == White ? 1 : -1;
 constexpr int rank_of(int s) { return s >> 4; }
 constexpr int file_of(int s) { return s & 7; }
 constexpr int make_square(int file, int rank) { return rank * 16 + file; }

@@ -12,11 +12,6 @@
 namespace tarvik {
 namespace {
 
-template <int S>
-constexpr int Up = S == White ? 16 : -16;
-template <int S>
-constexpr int Sign = S == White ? 1 : -1;
-
 constexpr int LazyMiddlegame = 270;
 constexpr int LazyHeavyEndgame = 370;
 

@@ -7,9 +7,6 @@ namespace tarvik {
 namespace {
 
 template <int S>
-constexpr int Up = S == White ? 16 : -16;
-
-template <int S>
 constexpr int own_type(int kind) {
   return type_of_colour(kind, S);
 }

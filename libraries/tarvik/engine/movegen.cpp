@@ -5,9 +5,6 @@
 namespace tarvik {
 namespace {
 
-template <int S>
-constexpr int Up = S == White ? 16 : -16;
-
 // Directions in generation order; Black's are White's with ranks reversed.
 template <int S>
 constexpr int BishopDirs[4] = {S == White ? 15 : -17, S == White ? 17 : -15, S == White ? -15 : 17,

@@ -12,11 +12,6 @@
 namespace tarvik {
 namespace {
 
-template <int S>
-constexpr int Up = S == White ? 16 : -16;
-template <int S>
-constexpr int Sign = S == White ? 1 : -1;
-
 // A side's view of the board for the pawn terms.
 template <int S>
 struct PawnView {
@@ -285,6 +280,16 @@ int best_rank(const std::uint8_t (&remembered)[2]) {
 
 int weighted(long long sum, int weight, int plus) { return clamp16((sum * (weight + plus)) >> 3); }
 
+// An endgame entry: the weighted score and both sides' remembered passed pawns.
+int store_passed(PawnEntry& entry, int score, const std::uint8_t (&white)[2], const std::uint8_t (&black)[2]) {
+  entry.score = static_cast<std::int16_t>(score);
+  entry.data[0] = white[0];
+  entry.data[1] = white[1];
+  entry.data[2] = black[0];
+  entry.data[3] = black[1];
+  return entry.score;
+}
+
 }  // namespace
 
 // ---- Tables -----------------------------------------------------------------------
@@ -353,12 +358,7 @@ int tarvik_pawns_middlegame(Engine& e, PawnEntry& entry) {
 int tarvik_pawns_endgame(Engine& e, PawnEntry& entry) {
   std::uint8_t white[2] = {0, 0}, black[2] = {0, 0};
   const int sum = endgame_side<White>(e, white) - endgame_side<Black>(e, black) + majority(e, 8);
-  entry.score = static_cast<std::int16_t>(weighted(sum, e.eval.weight_pawns, 1));
-  entry.data[0] = white[0];
-  entry.data[1] = white[1];
-  entry.data[2] = black[0];
-  entry.data[3] = black[1];
-  return entry.score;
+  return store_passed(entry, weighted(sum, e.eval.weight_pawns, 1), white, black);
 }
 
 int tarvik_pawn_score(Engine& e, int variant, const PawnEntry*& out) {
@@ -472,12 +472,7 @@ int tarvik_pawn_ending(Engine& e, bool& final) {
   }
   sum = tarvik_progress_scale(e, sum);
   entry.check = check;
-  entry.score = static_cast<std::int16_t>(weighted(sum, e.eval.weight_pawns, 2));
-  entry.data[0] = white[0];
-  entry.data[1] = white[1];
-  entry.data[2] = black[0];
-  entry.data[3] = black[1];
-  return entry.score;
+  return store_passed(entry, weighted(sum, e.eval.weight_pawns, 2), white, black);
 }
 
 // ---- Unstoppable pawns and the wrong bishop ---------------------------------------

@@ -38,6 +38,25 @@ class Library : public ::testing::Test {
   void SetUp() override {
     stand_in_ = LoadLibraryA(TARVIK_STANDIN);
     ASSERT_NE(stand_in_, nullptr) << TARVIK_STANDIN;
+    ASSERT_NO_FATAL_FAILURE(load());
+    reset_ = proc<StandInResetFn>(stand_in_, "StandInReset");
+    count_ = proc<StandInCountFn>(stand_in_, "StandInCount");
+    get_ = proc<StandInGetFn>(stand_in_, "StandInGet");
+    set_hook_ = proc<StandInSetHookFn>(stand_in_, "StandInSetHook");
+    ASSERT_TRUE(reset_ && count_ && get_ && set_hook_);
+    reset_();
+  }
+  void TearDown() override {
+    if (set_hook_) set_hook_(nullptr, nullptr);
+    if (library_) FreeLibrary(library_);
+    if (stand_in_) FreeLibrary(stand_in_);
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Loads the library (again) and binds its fifteen functions.
+  void load() {
+    if (library_) FreeLibrary(library_);
     library_ = LoadLibraryA((std::string(ENG_OUTPUT_DIR) + "/tarvik07.dll").c_str());
     ASSERT_NE(library_, nullptr);
     bind(f.init, "InitEngine");
@@ -55,19 +74,6 @@ class Library : public ::testing::Test {
     bind(f.next_best, "NextBest");
     bind(f.set_parameter, "SetParameter");
     bind(f.get_parameter, "GetParameter");
-    reset_ = proc<StandInResetFn>(stand_in_, "StandInReset");
-    count_ = proc<StandInCountFn>(stand_in_, "StandInCount");
-    get_ = proc<StandInGetFn>(stand_in_, "StandInGet");
-    set_hook_ = proc<StandInSetHookFn>(stand_in_, "StandInSetHook");
-    ASSERT_TRUE(reset_ && count_ && get_ && set_hook_);
-    reset_();
-  }
-  void TearDown() override {
-    if (set_hook_) set_hook_(nullptr, nullptr);
-    if (library_) FreeLibrary(library_);
-    if (stand_in_) FreeLibrary(stand_in_);
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
 
   template <class Fn>

@@ -262,15 +262,7 @@ TEST_F(Library, LearnedResultsAnswerAfterAReload) {
     if (c.kind == StandInMainline) learned = c.args[0];  // White's view: White is to move
   EXPECT_EQ(f.quit(), 1);
 
-  FreeLibrary(library_);
-  library_ = LoadLibraryA((std::string(ENG_OUTPUT_DIR) + "/tarvik07.dll").c_str());
-  ASSERT_NE(library_, nullptr);
-  bind(f.init, "InitEngine");
-  bind(f.quit, "QuitEngine");
-  bind(f.set_start, "SetStartPosition");
-  bind(f.make_move, "MakeMove");
-  bind(f.set_depth, "SetDepth");
-  bind(f.analyse, "Analyse");
+  ASSERT_NO_FATAL_FAILURE(load());
   ASSERT_EQ(f.init(1024, dir.c_str()), 1);
   reset_();
   f.set_start();
