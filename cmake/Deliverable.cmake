@@ -179,13 +179,6 @@ function(register_perft_engine name lib fn)
   set_property(GLOBAL APPEND PROPERTY ENG_PERFT_ENGINES "${name}|${lib}|${fn}")
 endfunction()
 
-# register_perft_fen_engine(<name> <library target> <function>)
-# The older entry that reads FEN text itself (PerftTextRunFn of
-# tools/perft/perft_engine.h), for engines not yet moved to the request path.
-function(register_perft_fen_engine name lib fn)
-  set_property(GLOBAL APPEND PROPERTY ENG_PERFT_FEN_ENGINES "${name}|${lib}|${fn}")
-endfunction()
-
 # eng_version_library(<target> <MACRO> <value> SOURCES <files...>)
 # One version of an engine built in two: a module library whose sources see
 # <MACRO>=<value>, which the engine's config.h turns into its version record.

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <new>
 
-#include "glue.h"
+#include "ostrel/engine/hash.h"
+#include "ostrel/engine/search.h"
+#include "ostrel/glue/reports.h"
+#include "ostrel/glue/request.h"
 #include "quorlink/engine_link.h"
-#include "search.h"
 
 namespace quorlink {
 

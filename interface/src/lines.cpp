@@ -128,10 +128,12 @@ bool merge_lines(LineTable& table, const LineCandidate& c, int lines_wanted, Mai
 
 // Clears the multi-line blocks' counts and writes the one line.
 int send_best_line(MainlineDisplay& d, const HostMove* moves, int count, HostScore score,
-                   std::uint32_t seconds) {
+                   std::uint32_t seconds, BestLineRules rules) {
   d.flags = 0;
-  d.line_count = 0;
-  d.move_list_count = 0;
+  if (rules.clear_counts) {
+    d.line_count = 0;
+    d.move_list_count = 0;
+  }
   d.pv_length = 0;
 
   d.flags |= HasPV;

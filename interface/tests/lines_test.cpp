@@ -193,4 +193,18 @@ TEST_F(LinesTest, BestLineReportsOneLineAndClearsTheTableCounts) {
   EXPECT_EQ(sink.reports[1].mainline.pv_length, 0);
 }
 
+TEST_F(LinesTest, BestLineCanLeaveTheTableCountsAsTheyStand) {
+  display->line_count = 5;
+  display->move_list_count = 9;
+  const HostMove move = root_move(3);
+  host::send_best_line(*display, &move, 1, {20, host::ScoreCentipawns}, 1, {.clear_counts = false});
+  ASSERT_EQ(sink.reports.size(), 1u);
+  const host::MainlineDisplay& d = sink.reports[0].mainline;
+  EXPECT_EQ(d.flags, 0x10011u);
+  EXPECT_EQ(d.line_count, 5);
+  EXPECT_EQ(d.move_list_count, 9);
+  EXPECT_EQ(d.pv_length, 1);
+  EXPECT_EQ(d.score, 20);
+}
+
 }  // namespace

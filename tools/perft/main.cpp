@@ -18,14 +18,9 @@ void print_divide(void*, const host::HostMove& move, std::uint64_t nodes) {
   std::printf("%s: %llu\n", host::move_text(move).c_str(), static_cast<unsigned long long>(nodes));
 }
 
-void print_text_divide(void*, const char* move, std::uint64_t nodes) {
-  std::printf("%s: %llu\n", move, static_cast<unsigned long long>(nodes));
-}
-
 int usage() {
   std::fprintf(stderr, "usage: perft ENGINE FEN DEPTH [--divide]\nengines:");
   for (const PerftEngine* e = perft_engines; e->name; ++e) std::fprintf(stderr, " %s", e->name);
-  for (const PerftTextEngine* e = perft_text_engines; e->name; ++e) std::fprintf(stderr, " %s", e->name);
   std::fprintf(stderr, "\n");
   return 2;
 }
@@ -40,12 +35,9 @@ int main(int argc, char** argv) {
     divide = true;
   }
   const PerftEngine* engine = nullptr;
-  const PerftTextEngine* text_engine = nullptr;
   for (const PerftEngine* e = perft_engines; e->name; ++e)
     if (std::strcmp(e->name, argv[1]) == 0) engine = e;
-  for (const PerftTextEngine* e = perft_text_engines; e->name; ++e)
-    if (std::strcmp(e->name, argv[1]) == 0) text_engine = e;
-  if (!engine && !text_engine) {
+  if (!engine) {
     std::fprintf(stderr, "perft: unknown engine '%s'\n", argv[1]);
     return usage();
   }
@@ -58,21 +50,15 @@ int main(int argc, char** argv) {
 
   char error[256] = "";
   std::uint64_t nodes = 0;
-  bool ok = false;
   const auto start = std::chrono::steady_clock::now();
-  if (engine) {
-    host::AnalyseRequest request{};
-    std::string why;
-    if (!host::read_fen(argv[2], request, why)) {
-      std::fprintf(stderr, "perft: %s\n", why.c_str());
-      return 1;
-    }
-    ok = engine->run(request, static_cast<int>(depth), divide ? print_divide : nullptr, nullptr, &nodes, error,
-                     sizeof error);
-  } else {
-    ok = text_engine->run(argv[2], static_cast<int>(depth), divide ? print_text_divide : nullptr, nullptr, &nodes,
-                          error, sizeof error);
+  host::AnalyseRequest request{};
+  std::string why;
+  if (!host::read_fen(argv[2], request, why)) {
+    std::fprintf(stderr, "perft: %s\n", why.c_str());
+    return 1;
   }
+  const bool ok = engine->run(request, static_cast<int>(depth), divide ? print_divide : nullptr, nullptr, &nodes,
+                              error, sizeof error);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   if (!ok) {
     std::fprintf(stderr, "perft: %s\n", error[0] ? error : "position refused");

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "helpers.h"
-#include "make.h"
-#include "movegen.h"
-#include "see.h"
+#include "ostrel/engine/makemove.h"
+#include "ostrel/engine/movegen.h"
+#include "ostrel/engine/ordering.h"
 
 namespace ostrel_test {
 namespace {
@@ -133,8 +133,7 @@ TEST(Board, SetUpRefusesBoardsTheSearchCannotUse) {
   };
   for (const Case& c : cases) {
     OstrelPosition p;
-    char error[80];
-    EXPECT_EQ(ostrel_parse_fen(c.fen, p, error, sizeof error), c.accepted) << c.fen;
+    EXPECT_EQ(setup_error(c.fen, p).empty(), c.accepted) << c.fen;
   }
 }
 

@@ -1,6 +1,6 @@
 // Static evaluation: symmetry, the draw rule, the trapped bishop, the stage
 // and the pawn table.
-#include "evaluate.h"
+#include "ostrel/engine/evaluate.h"
 #include "helpers.h"
 
 namespace ostrel_test {

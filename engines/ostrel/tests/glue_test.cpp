@@ -1,7 +1,9 @@
 // The glue's pure parts: time budget, request loading, host conversions.
 #include <cstring>
 
-#include "glue.h"
+#include "ostrel/glue/reports.h"
+#include "ostrel/glue/request.h"
+#include "ostrel/glue/state.h"
 #include "helpers.h"
 #include "testkit/requests.h"
 

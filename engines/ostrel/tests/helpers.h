@@ -7,27 +7,38 @@
 #include <string>
 #include <vector>
 
-#include "fen.h"
-#include "hash.h"
-#include "search.h"
+#include "interface/fen.h"
+#include "interface/move_text.h"
+#include "ostrel/engine/hash.h"
+#include "ostrel/engine/search.h"
+#include "ostrel/glue/reports.h"
+#include "ostrel/glue/request.h"
 
 namespace ostrel_test {
 
 using namespace ostrel;
 
+// Why the position of a FEN text is refused, through the shared FEN reader
+// and the plug-in's request path, or "" when it is set up into `out`.
+inline std::string setup_error(const char* fen, OstrelPosition& out) {
+  host::AnalyseRequest request{};
+  std::string error;
+  if (!host::read_fen(fen, request, error)) return error;
+  LoadedRequest loaded;
+  if (const char* why = ostrel_load_request(request, loaded)) return why;
+  out = loaded.position;
+  return "";
+}
+
 // A position from FEN; fails the test when it is refused.
 inline OstrelPosition position(const char* fen) {
   OstrelPosition p{};
-  char error[128] = "";
-  EXPECT_TRUE(ostrel_parse_fen(fen, p, error, sizeof error)) << fen << ": " << error;
+  const std::string error = setup_error(fen, p);
+  EXPECT_EQ(error, "") << fen;
   return p;
 }
 
-inline std::string move_text(OstrelMove m) {
-  char text[8];
-  ostrel_move_text(m, text);
-  return text;
-}
+inline std::string move_text(OstrelMove m) { return host::move_text(ostrel_move_to_host(m)); }
 
 // A listener that records what the search reports and stops it past a depth.
 struct RecordingListener : SearchListener {

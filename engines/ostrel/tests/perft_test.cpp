@@ -1,7 +1,7 @@
 // Perft of the standard positions and the edge-case suite against their
 // published counts, with the incremental state checked after every make.
 #include "helpers.h"
-#include "perft.h"
+#include "ostrel/engine/perft.h"
 #include "testkit/epd.h"
 
 namespace ostrel_test {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "config.h"
+#include "ostrel/engine/config.h"
 #include "hostplugin/plugin.h"
 #include "hostplugin/reports.h"
 #include "testkit/contract.h"

@@ -8,12 +8,14 @@
 #include <functional>
 #include <string>
 
-#include "glue.h"
+#include "ostrel/glue/reports.h"
+#include "ostrel/glue/request.h"
+#include "ostrel/glue/state.h"
 #include "helpers.h"
 #include "hostchess/movegen.h"
 #include "hostchess/notation.h"
-#include "make.h"
-#include "movegen.h"
+#include "ostrel/engine/makemove.h"
+#include "ostrel/engine/movegen.h"
 #include "platform/win32.h"
 #include "testkit/requests.h"
 #include "testkit/session.h"

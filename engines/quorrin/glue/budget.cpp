@@ -1,12 +1,12 @@
-// Table sizes, memory figure, time budget and draw score of the plug-in glue.
-#include "budget.h"
+// Table sizes, memory figure and time budget of the plug-in glue.
+#include "quorrin/glue/budget.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "interface/host_records.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 // Largest power of two not above n (n at least 1), with its logarithm.
@@ -94,16 +94,4 @@ TimeBudget compute_time_budget(std::int32_t remaining_seconds, std::int32_t incr
   return b;
 }
 
-std::int32_t draw_score(const DrawInputs& in, bool root_side) {
-  std::int64_t a = in.contempt;
-  if (in.draw_mode == 0) {
-    if (in.move_number <= EarlyDrawLastMove)
-      a -= EarlyDrawPenalty;
-    else if (in.middlegame != 0)
-      a -= MiddleDrawPenalty;
-  }
-  a = std::clamp<std::int64_t>(a, -DrawScoreLimit, DrawScoreLimit);
-  return static_cast<std::int32_t>(root_side ? a : -a);
-}
-
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -1,13 +1,13 @@
 // Pure figures of the plug-in glue: table sizes from the hash memory, the
-// memory figure Eng1 shows, the time budget of a request and the draw score.
+// memory figure Eng1 shows and the time budget of a request.
 // They touch no engine state, so tests check them as tables of cases.
 #pragma once
 
 #include <cstdint>
 
-#include "core/version.h"
+#include "quorrin/engine/search/timecontrol.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 // Sizes of the transposition tables (E entries per depth-preferred table, 2E
 // per always-replace table, both sides) and of the pawn table (P entries).
@@ -35,39 +35,10 @@ std::uint64_t table_bytes(const TableSizes& sizes);
 // saturates at the largest int32.
 std::int32_t memory_figure(const TableSizes& sizes, bool in_bytes);
 
-// The limits of one search, in centiseconds, and the depth limit (0 none).
-struct TimeBudget {
-  std::int32_t remaining = 0;  // R: time on the engine's clock
-  std::int32_t target = 0;     // T
-  std::int32_t hard = 0;       // H
-  std::int32_t depth_limit = 0;
-};
-
-constexpr std::int32_t NoTimeLimit = 0x40000000;
-
 // Turns the clock fields of a request into T, H and the depth limit.  Fixed
 // depth modes have no time limit; their depth is at least 1, since a depth
 // limit of 0 would mean none and an endless search.
 TimeBudget compute_time_budget(std::int32_t remaining_seconds, std::int32_t increment_seconds,
                                std::int16_t moves_to_go, std::int16_t mode, std::int16_t depth);
 
-// What the draw score depends on.
-struct DrawInputs {
-  std::int32_t contempt = 0;
-  std::int32_t draw_mode = 0;  // "Draw score normal": the contempt alone
-  std::int32_t move_number = 1;
-  std::int32_t middlegame = 0;
-};
-
-constexpr std::int32_t EarlyDrawPenalty = 66;   // while the move number is at most 30
-constexpr std::int32_t MiddleDrawPenalty = 33;  // later, while in the middlegame
-constexpr std::int32_t EarlyDrawLastMove = 30;
-// A contempt handed in far outside its list limits must not make a draw look
-// like a mate to the search and the tables.
-constexpr std::int32_t DrawScoreLimit = 32000;
-
-// The score of a drawn position: for the side searching (root side) when
-// `root_side` is true, negated for the other side.
-std::int32_t draw_score(const DrawInputs& in, bool root_side);
-
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "core/version.h"
+#include "quorrin/engine/config.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct Identity {
   const char* author;
@@ -15,8 +15,12 @@ struct Identity {
   bool memory_in_bytes;  // memory figure in bytes instead of rounded kilobytes
 };
 
-inline constexpr Identity identity = kVersion.number == 1
-    ? Identity{"Oren Talmic", "Quorrin 1.9", 2400, 0x2010, true}
-    : Identity{"Oren Talmic", "Quorrin 2.1", 2400, 0x2050, false};
+inline constexpr Identity identity{
+    .author = "Oren Talmic",
+    .name = kVersion.engine_name,
+    .rating = 2400,
+    .capabilities = kVersion.capabilities,
+    .memory_in_bytes = kVersion.memory_in_bytes,
+};
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -1,12 +1,12 @@
 // The parameter list and apply_parameters.
-#include "parameters.h"
+#include "quorrin/glue/parameters.h"
 
 #include <cstdint>
 
 #include "interface/parameters.h"
-#include "state.h"
+#include "quorrin/glue/state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 constexpr std::int32_t NoTricksDefault = 1;
@@ -16,18 +16,11 @@ constexpr std::int32_t ContemptLimit = 200;
 
 enum Entry : unsigned { EntryNoTricks = 0, EntryDrawMode = 1, EntryContempt = 2, EntryCount = 3 };
 
-// The second entry has another name in the earlier engine version but the same
-// use and the same name length.
-#if QUORRIN_VERSION == 1
-#define QUORRIN_DRAW_ENTRY_NAME "Computer opponent"
-#else
-#define QUORRIN_DRAW_ENTRY_NAME "Draw score normal"
-#endif
 
 host::ParameterEntry fresh_entry(unsigned i) {
   switch (i) {
     case EntryNoTricks: return host::check_box_parameter("No tricks", NoTricksDefault);
-    case EntryDrawMode: return host::check_box_parameter(QUORRIN_DRAW_ENTRY_NAME, DrawModeDefault);
+    case EntryDrawMode: return host::check_box_parameter(kVersion.draw_entry_name, DrawModeDefault);
     default:
       return host::integer_parameter("Contempt value", ContemptDefault, -ContemptLimit,
                                      ContemptLimit);
@@ -60,16 +53,16 @@ void reset_parameter_list() {
 void apply_parameters(GlueState& g) {
   if (g.list_changed != 0) {
     std::int32_t v = 0;
-    g.no_tricks = changed_value(EntryNoTricks, v) ? v : NoTricksDefault;
-    g.draw_mode = changed_value(EntryDrawMode, v) ? v : DrawModeDefault;
-    g.contempt = changed_value(EntryContempt, v) ? negate(v) : ContemptDefault;
+    g.engine.settings.no_tricks = changed_value(EntryNoTricks, v) ? v : NoTricksDefault;
+    g.engine.settings.draw_mode = changed_value(EntryDrawMode, v) ? v : DrawModeDefault;
+    g.engine.settings.contempt = changed_value(EntryContempt, v) ? negate(v) : ContemptDefault;
     g.defaults_applied = 0;
   } else if (g.defaults_applied == 0) {
-    g.no_tricks = NoTricksDefault;
-    g.draw_mode = DrawModeDefault;
-    g.contempt = ContemptDefault;
+    g.engine.settings.no_tricks = NoTricksDefault;
+    g.engine.settings.draw_mode = DrawModeDefault;
+    g.engine.settings.contempt = ContemptDefault;
     g.defaults_applied = 1;
   }
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -2,10 +2,10 @@
 // "Contempt value") and how its values reach the engine.
 #pragma once
 
-#include "core/version.h"
+#include "quorrin/engine/config.h"
 #include "interface/host_records.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct GlueState;
 
@@ -20,4 +20,4 @@ void reset_parameter_list();
 // last Eng14 marked any change, else the defaults (once).
 void apply_parameters(GlueState& g);
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

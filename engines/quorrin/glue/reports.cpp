@@ -1,22 +1,26 @@
 // Report senders and the move and score conversions of the plug-in.
-#include "reports.h"
+#include "quorrin/glue/reports.h"
 
 #include <algorithm>
 
+#include "interface/displays.h"
 #include "interface/lines.h"
+#include "interface/report.h"
 #include "platform/win32.h"
-#include "state.h"
+#include "quorrin/glue/state.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 // 342 and 343 are shown only from this depth on; shallow iterations pass too
 // fast for them to be worth a report.
 constexpr int QuietDepth = 5;
 
-bool deep_enough(const GlueState& g) { return g.depth != nullptr && g.depth->depth > QuietDepth; }
+bool deep_enough(const GlueState& g) {
+  return g.displays.depth != nullptr && g.displays.depth->depth > QuietDepth;
+}
 
-bool silenced(const GlueState& g) { return g.stop.load(std::memory_order_relaxed); }
+bool silenced(const GlueState& g) { return stopped(g.engine); }
 
 // Engine promotion code (knight 2, bishop 5, rook 6, queen 7) -> host piece.
 std::uint8_t promotion_to_host(std::uint32_t piece) {
@@ -50,29 +54,21 @@ std::uint32_t search_seconds(const GlueState& g) {
   return host::elapsed_seconds(GetTickCount(), g.search_start_ms);
 }
 
-void report_new_analysis(GlueState& g) { host::send_report(host::ReportNewAnalysis, g.mainline); }
+void report_new_analysis(GlueState& g) { host::send_new_analysis(g.displays); }
 
 void report_depth(GlueState& g, int depth) {
-  if (silenced(g) || g.depth == nullptr) return;
-  g.depth->depth = static_cast<std::int16_t>(depth);
-  g.depth->sel_depth = 0;
-  host::send_report(host::ReportDepth, g.depth);
+  if (silenced(g)) return;
+  host::send_depth(g.displays, depth);
 }
 
 void report_current_move(GlueState& g, std::uint32_t move, int number, int count) {
-  if (silenced(g) || g.current_move == nullptr) return;
-  g.current_move->move = move_to_host(move);
-  g.current_move->number = static_cast<std::int16_t>(number);
-  g.current_move->count = static_cast<std::int16_t>(count);
-  if (deep_enough(g)) host::send_report(host::ReportCurrentMove, g.current_move);
+  if (silenced(g)) return;
+  host::send_current_move(g.displays, move_to_host(move), number, count, deep_enough(g));
 }
 
 void report_nodes(GlueState& g, std::uint64_t nodes) {
-  if (silenced(g) || g.nodes == nullptr) return;
-  g.nodes->nodes_low = static_cast<std::uint32_t>(nodes);
-  g.nodes->nodes_high = static_cast<std::uint32_t>(nodes >> 32);
-  g.nodes->zero = 0;
-  if (deep_enough(g)) host::send_report(host::ReportNodes, g.nodes);
+  if (silenced(g)) return;
+  host::send_nodes(g.displays, nodes, deep_enough(g));
 }
 
 // Converts up to 32 engine moves into host moves; answers how many.
@@ -83,21 +79,43 @@ static int line_to_host(const std::uint32_t* moves, int count, host::HostMove* o
 }
 
 int report_best_line(GlueState& g, const std::uint32_t* moves, int count, std::int32_t score) {
-  if (silenced(g) || g.mainline == nullptr) return 0;
+  if (silenced(g) || g.displays.mainline == nullptr) return 0;
   host::HostMove line[host::MaxLineMoves];
   const int n = line_to_host(moves, count, line);
-  return host::send_best_line(*g.mainline, line, n, score_to_host(score, g.contempt),
-                              search_seconds(g));
+  return host::send_best_line(*g.displays.mainline, line, n,
+                              score_to_host(score, g.engine.settings.contempt), search_seconds(g));
 }
 
 void merge_line(GlueState& g, const std::uint32_t* moves, int count, std::int32_t score,
                 int depth) {
-  if (silenced(g) || g.mainline == nullptr) return;
+  if (silenced(g) || g.displays.mainline == nullptr) return;
   host::HostMove line[host::MaxLineMoves];
   const int n = line_to_host(moves, count, line);
-  host::LineCandidate c{moves == nullptr ? nullptr : line, n, score_to_host(score, g.contempt),
-                        score, depth, search_seconds(g)};
-  host::merge_lines(g.lines, c, g.lines_wanted, *g.mainline);
+  host::LineCandidate c{moves == nullptr ? nullptr : line, n,
+                        score_to_host(score, g.engine.settings.contempt), score, depth,
+                        search_seconds(g)};
+  host::merge_lines(g.lines, c, g.engine.settings.lines, *g.displays.mainline);
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+SearchListener search_listener(GlueState& g) {
+  SearchListener l;
+  l.context = &g;
+  l.depth = [](void* c, int iteration) { report_depth(*static_cast<GlueState*>(c), iteration); };
+  l.current_move = [](void* c, Move move, int number, int count) {
+    report_current_move(*static_cast<GlueState*>(c), move, number, count);
+  };
+  l.nodes = [](void* c, std::uint64_t nodes) { report_nodes(*static_cast<GlueState*>(c), nodes); };
+  l.best_line = [](void* c, const Move* moves, int count, int score) {
+    report_best_line(*static_cast<GlueState*>(c), moves, count, score);
+  };
+  l.line = [](void* c, const Move* moves, int count, int score, int iteration) {
+    merge_line(*static_cast<GlueState*>(c), moves, count, score, iteration);
+  };
+  l.shown = [](void* c) {
+    const host::LineTable& lines = static_cast<GlueState*>(c)->lines;
+    return ShownScores{lines.lowest_shown, lines.highest_shown};
+  };
+  return l;
+}
+
+QUORRIN_NAMESPACE_END

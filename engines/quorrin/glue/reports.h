@@ -1,23 +1,18 @@
-// The report senders of the plug-in and the conversions of engine moves and
-// scores into host values.  Every sender but the one of report 341 stays
-// silent (writes nothing, sends nothing) once the stop flag is set.
+// The engine's listener filled in: the report senders of the plug-in and the
+// conversions of engine moves and scores into host values.  Every sender but
+// the one of report 341 stays silent (writes nothing, sends nothing) once the
+// stop flag is set.
 #pragma once
 
 #include <cstdint>
 
-#include "core/version.h"
-
 #include "interface/host_records.h"
 #include "interface/report.h"
+#include "quorrin/engine/search/search.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 
 struct GlueState;
-
-// Scores at or beyond this magnitude are mates; 32768 minus the ply of the
-// mate, counted from the root.
-constexpr std::int32_t MateScore = 32768;
-constexpr std::int32_t MateBandStart = 32668;
 
 // Engine move word -> HostMove: squares with their halves swapped, byte 2
 // zero, the promotion piece in host code.
@@ -50,4 +45,7 @@ void merge_line(GlueState& g, const std::uint32_t* moves, int count, std::int32_
 // Seconds since the search started, by the tick counter.
 std::uint32_t search_seconds(const GlueState& g);
 
-}  // namespace quorrin::inline QUORRIN_NS
+// The engine's listener that sends these reports for the plug-in.
+SearchListener search_listener(GlueState& g);
+
+QUORRIN_NAMESPACE_END

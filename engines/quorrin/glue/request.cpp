@@ -1,16 +1,16 @@
 // Request loading and game-move replay.
-#include "glue/request.h"
+#include "quorrin/glue/request.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/board.h"
-#include "core/hash.h"
-#include "core/makemove.h"
-#include "core/movegen.h"
-#include "search/engine.h"
+#include "quorrin/engine/board.h"
+#include "quorrin/engine/hash.h"
+#include "quorrin/engine/makemove.h"
+#include "quorrin/engine/movegen.h"
+#include "quorrin/engine/search/engine.h"
 
-namespace quorrin::inline QUORRIN_NS {
+QUORRIN_NAMESPACE_BEGIN
 namespace {
 
 // Host piece code (colour in bit 0x08) -> engine board code.
@@ -78,16 +78,16 @@ int en_passant_square(const std::int8_t* board, int side_to_move, std::uint8_t e
 // repetition lists holding the position.
 void finish_setup(Engine& e, int side, bool opening) {
   Tree& t = *e.tree;
-  e.glue.side_to_move = side;
+  e.game.side_to_move = side;
   e.eval.opening = opening ? 1 : 0;
   e.eval.middlegame = opening ? 0 : 1;
   e.eval.endgame = 0;
   e.eval.lazy_margin = InitialLazyMargin;
   board_to_bitboards(t, 0);
   clear_hash(t.hash);
-  e.glue.move_number = 1;
+  e.game.move_number = 1;
   repetition_clear(t);
-  repetition_push_game(t, e.glue.side_to_move, t.key);
+  repetition_push_game(t, e.game.side_to_move, t.key);
   t.state[1] = t.state[0];
 }
 
@@ -101,13 +101,15 @@ void set_initial_position(Engine& e) {
 }
 
 bool set_position(Engine& e, const std::uint8_t host_board[64], std::uint8_t side_byte,
-                  std::uint8_t rights, std::uint8_t ep_file) {
+                  std::uint8_t rights, std::uint8_t ep_file, BoardError* why) {
   Tree& t = *e.tree;
   std::int8_t board[64];
   for (int s = 0; s < 64; ++s)
     board[s] = static_cast<std::int8_t>(board_code(host_board[host::swap_square_halves(s)]));
   const int side = side_byte == 0 ? kWhite : kBlack;
-  if (check_board(board, side) != BoardError::None) return false;
+  const BoardError error = check_board(board, side);
+  if (why) *why = error;
+  if (error != BoardError::None) return false;
   std::memcpy(t.board, board, sizeof t.board);
   PlyState st{};
   st.castling[kWhite] = static_cast<std::int8_t>(castling_state(board, kWhite, rights));
@@ -120,7 +122,7 @@ bool set_position(Engine& e, const std::uint8_t host_board[64], std::uint8_t sid
 
 void reset_game_state(Engine& e) {
   e.tree->stats.nodes = 0;
-  e.glue.contempt = 0;
+  e.settings.contempt = 0;
   e.eval.lazy_margin = InitialLazyMargin;
 }
 
@@ -144,24 +146,24 @@ Move find_game_move(Engine& e, int side, const host::HostMove& hm) {
   return 0;
 }
 
-bool load_request_position(Engine& e, const host::AnalyseRequest& r) {
+bool load_request_position(Engine& e, const host::AnalyseRequest& r, BoardError* why) {
   if (r.start_flag != 0) {
     set_initial_position(e);
-  } else if (!set_position(e, r.board, r.side_to_move, r.castling, r.ep_file)) {
+  } else if (!set_position(e, r.board, r.side_to_move, r.castling, r.ep_file, why)) {
     return false;
   }
   reset_game_state(e);
   Tree& t = *e.tree;
   const int count = std::clamp<int>(r.move_count, 0, host::MaxGameMoves);
   for (int i = 0; i < count; ++i) {
-    const int side = e.glue.side_to_move;
+    const int side = e.game.side_to_move;
     const Move m = find_game_move(e, side, r.game_moves[i]);
     if (m == 0 || !make_game_move(t, m, side)) break;
-    e.glue.side_to_move = opponent(side);
-    if (side == kBlack) ++e.glue.move_number;
+    e.game.side_to_move = opponent(side);
+    if (side == kBlack) ++e.game.move_number;
   }
   t.state[1] = t.state[0];
   return true;
 }
 
-}  // namespace quorrin::inline QUORRIN_NS
+QUORRIN_NAMESPACE_END

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "quorrin/glue/state.h"
+
 namespace quorrin::test {
 namespace {
 
@@ -24,7 +26,11 @@ TEST(Board, InitialPositionCounters) {
 }
 
 TEST(Board, StartEngineHoldsTheInitialPositionAndTables) {
-  std::unique_ptr<Tree> t = start_engine(8192, 8192);
+  auto g = std::make_unique<GlueState>();
+  g->sizes.entries = 8192;
+  g->sizes.pawn_entries = 8192;
+  ASSERT_TRUE(engine_start(*g));
+  const Tree* t = g->engine.tree.get();
   ASSERT_TRUE(t);
   Loaded fen = setup(kStartFen);
   EXPECT_TRUE(static_cast<const Position&>(*t) == static_cast<const Position&>(fen.t()));
@@ -32,11 +38,12 @@ TEST(Board, StartEngineHoldsTheInitialPositionAndTables) {
   EXPECT_EQ(t->repetition[kWhite].game_count, 1);
   EXPECT_EQ(t->hash.entries, 8192u);
   EXPECT_EQ(hash_bytes(t->hash), 96u * 8192 + 20u * 8192);
+  engine_free(*g);
 }
 
 TEST(Board, QueenValueOfTheVersion) {
   Loaded s = setup("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
-  EXPECT_EQ(s.t().material, kVersion.number == 2 ? 900 : 1000);
+  EXPECT_EQ(s.t().material, kVersion.queen_value);
 }
 
 TEST(Board, BitScans) {
@@ -119,47 +126,73 @@ TEST(Board, ConsistencyCheckFindsCorruption) {
   EXPECT_FALSE(position_is_ok(t, 1, &why));
 }
 
-TEST(Board, RefusesInvalidFen) {
-  struct Case {
-    const char* fen;
-    const char* message;
-  } cases[] = {
-      {"", "expected 4 to 6 fields"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1", "8 ranks"},
-      {"rnbqkbnr/pppppppp/54/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "more than 8 squares"},
-      {"rnbqkbnr/ppppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "more than 8 squares"},
-      {"rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "unknown piece letter"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "side to move"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w kq - 0 1", "exactly one king"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNK w kq - 0 1", "exactly one king"},
-      {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "first or eighth rank"},
-      {"4k3/8/8/8/8/8/8/3QK2r b - - 0 1", "not to move is in check"},
-      {"QQQQkQQQ/QQQQQQQQ/QQQQQQQQ/8/8/8/8/4K3 b - - 0 1", "more than 16 men"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w KQkq - 0 1", "castling right needs"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KX - 0 1", "castling must be"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 1", "bad en-passant square"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq e3 0 1", "no pawn has just passed"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1", "half-move clock"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 extra", "expected 4 to 6 fields"},
+TEST(Board, RefusesTextTheReaderCannotRead) {
+  const char* cases[] = {
+      "",
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",
+      "rnbqkbnr/pppppppp/54/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "rnbqkbnr/ppppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KX - 0 1",
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 extra",
   };
-  for (const Case& c : cases) {
-    Tree& t = *std::make_unique<Tree>();
-    char error[256] = "";
-    int side = kWhite;
-    EXPECT_FALSE(load_fen(t, c.fen, side, error, sizeof error)) << c.fen;
-    EXPECT_NE(std::strstr(error, c.message), nullptr) << "'" << c.fen << "': " << error;
+  for (const char* fen : cases) {
+    host::AnalyseRequest r{};
+    std::string error;
+    EXPECT_FALSE(host::read_fen(fen, r, error)) << fen;
+    EXPECT_FALSE(error.empty()) << fen;
   }
 }
 
-TEST(Board, FenRoundTripKeepsOnlyATakeableEnPassantSquare) {
+TEST(Board, RequestLoadingRefusesBoardsThatCannotBePlayed) {
+  struct Case {
+    const char* fen;
+    BoardError error;
+    const char* message;
+  } cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w kq - 0 1", BoardError::KingCount, "exactly one king"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNK w kq - 0 1", BoardError::KingCount, "exactly one king"},
+      {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", BoardError::PawnOnBackRank, "first or eighth rank"},
+      {"4k3/8/8/8/8/8/8/3QK2r b - - 0 1", BoardError::OpponentInCheck, "not to move is in check"},
+      {"QQQQkQQQ/QQQQQQQQ/QQQQQQQQ/8/8/8/8/4K3 b - - 0 1", BoardError::TooManyMen, "more than 16 men"},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.tree = std::make_unique<Tree>();
+    BoardError why = BoardError::None;
+    EXPECT_FALSE(load_request_position(e, fen_request(c.fen), &why)) << c.fen;
+    EXPECT_EQ(why, c.error) << c.fen;
+    EXPECT_NE(std::strstr(board_error_text(why), c.message), nullptr) << c.fen << ": " << board_error_text(why);
+  }
+}
+
+TEST(Board, RequestLoadingDropsRightsAndSquaresTheBoardDoesNotHold) {
+  // A castling right needs its king and rook at home.
+  Loaded no_rook = setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w KQkq - 0 1");
+  EXPECT_EQ(no_rook.t().state[1].castling[kWhite], kCastleLong);
+  EXPECT_EQ(no_rook.t().state[1].castling[kBlack], kCastleShort | kCastleLong);
+  // An en-passant square needs the pawn that has just passed it.
+  for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 1",
+                          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq e3 0 1"}) {
+    Loaded s = setup(fen);
+    EXPECT_EQ(s.t().state[1].ep, 0) << fen;
+  }
+}
+
+TEST(Board, EnPassantSquareAndClockOfARequest) {
   Loaded takeable = setup("4k3/8/8/8/3pP3/8/8/4K3 b - e3 7 30");
-  char fen[100];
-  write_fen(takeable.t(), 1, takeable.side, fen, sizeof fen);
-  EXPECT_STREQ(fen, "4k3/8/8/8/3pP3/8/8/4K3 b - e3 7 1");
+  EXPECT_EQ(takeable.side, kBlack);
+  EXPECT_EQ(takeable.t().state[1].ep, E3);
+  // The request names the file of a pawn that has just double-stepped; the
+  // square is kept whether or not a pawn can take there.
   Loaded idle = setup("4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1");
-  EXPECT_EQ(idle.t().state[1].ep, 0);
+  EXPECT_EQ(idle.t().state[1].ep, E3);
+  // A request carries no half-move clock: the counter starts at 0.
   Loaded huge = setup("4k3/8/8/8/4P3/8/8/4K3 b - - 900 1");
-  EXPECT_EQ(huge.t().state[1].reversible, kMaxReversible);
+  EXPECT_EQ(huge.t().state[1].reversible, 0);
+  EXPECT_EQ(takeable.t().state[1].reversible, 0);
 }
 
 // Shuffles knights from the start position by game moves.
@@ -219,7 +252,8 @@ TEST(Board, RepetitionInTheSearchAndWithTheGame) {
 
 // Tested one ply below the root, where the search asks.
 TEST(Board, FiftyMoveRuleAndBareMaterial) {
-  Loaded s = setup("4k3/8/8/8/8/8/4P3/4K2R w - - 99 1");
+  Loaded s = setup("4k3/8/8/8/8/8/4P3/4K2R w - - 0 1");
+  s.t().state[1].reversible = 99;
   s.t().state[2] = s.t().state[1];
   EXPECT_FALSE(is_repetition(s.t(), 2, kBlack));
   s.t().state[2].reversible = 100;

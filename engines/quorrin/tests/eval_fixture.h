@@ -1,6 +1,6 @@
-// Helpers shared by the evaluation tests: a position set up from FEN with its
-// own tables and evaluation state, prepared for a search from it, and the
-// colour-mirrored FEN of a position.
+// Helpers shared by the evaluation tests: a position set up from FEN through
+// the request path with its own tables and evaluation state, prepared for a
+// search from it, and the colour-mirrored FEN of a position.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,20 +10,21 @@
 #include <sstream>
 #include <string>
 
-#include "core/board.h"
-#include "core/hash.h"
-#include "eval/evaluate.h"
+#include "quorrin/engine/board.h"
+#include "quorrin/engine/eval/evaluate.h"
+#include "quorrin/engine/hash.h"
+#include "test_util.h"
 
 namespace quorrin::test {
 
 struct EvalSetup {
-  std::unique_ptr<Tree> tree = std::make_unique<Tree>();
+  Loaded loaded;
   EvalState state;
   int side = kWhite;
-  Tree& t() { return *tree; }
-  const Position& pos() const { return *tree; }
+  Tree& t() { return loaded.t(); }
+  const Position& pos() { return loaded.t(); }
   // Full evaluation from the side to move's view, window wide open.
-  int eval() { return evaluate(*tree, state, kRootPly, side, -99999, 99999); }
+  int eval() { return evaluate(t(), state, kRootPly, side, -99999, 99999); }
 };
 
 enum class Phase { Opening, Middlegame, Endgame };
@@ -34,15 +35,15 @@ enum class Phase { Opening, Middlegame, Endgame };
 inline std::unique_ptr<EvalSetup> eval_setup(const std::string& fen, Phase phase = Phase::Middlegame,
                                              int no_tricks = 1, int move_number = 10) {
   auto s = std::make_unique<EvalSetup>();
-  char error[256] = "";
-  EXPECT_TRUE(load_fen(*s->tree, fen.c_str(), s->side, error, sizeof error)) << fen << ": " << error;
-  EXPECT_TRUE(allocate_hash(s->tree->hash, 4096, 2048));
+  s->loaded = setup(fen.c_str());
+  s->side = s->loaded.side;
+  EXPECT_TRUE(allocate_hash(s->t().hash, 4096, 2048));
   s->state.opening = phase == Phase::Opening;
   s->state.middlegame = phase == Phase::Middlegame;
   s->state.endgame = phase == Phase::Endgame;
   s->state.lazy_margin = kLazyMarginSetUp;
   s->state.no_tricks = no_tricks;
-  prepare_evaluation(*s->tree, s->state, s->side, move_number);
+  prepare_evaluation(s->t(), s->state, s->side, move_number);
   return s;
 }
 

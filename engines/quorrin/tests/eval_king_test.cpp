@@ -1,9 +1,9 @@
 // King safety and development.
 #include <gtest/gtest.h>
 
-#include "core/makemove.h"
-#include "eval/king_safety.h"
-#include "eval/pawns.h"
+#include "quorrin/engine/makemove.h"
+#include "quorrin/engine/eval/king_safety.h"
+#include "quorrin/engine/eval/pawns.h"
 #include "eval_fixture.h"
 
 namespace quorrin::test {
@@ -70,9 +70,9 @@ TEST(Development, LosingTheCastlingRightsInTheSearchCosts) {
   ASSERT_EQ(t.state[kRootPly + 1].castling[kWhite], 0);
   const int after = development(t, s->state, ps, kRootPly + 1);
   const int units = t.piece_units[kBlack];
-  const int lost = kQ1 ? kQ1LostCastlingRoot * units / kQ1LostCastlingDivisor
+  const int lost = kVersion.castling_penalty_by_units ? kUnitsLostCastlingRoot * units / kUnitsLostCastlingDivisor
                        : kLostCastlingRoot * kLostCastlingWeight;
-  const int not_castled = kQ1 ? kQ1NotCastled * units / kQ1NotCastledDivisor : kNotCastled;
+  const int not_castled = kVersion.castling_penalty_by_units ? kUnitsNotCastled * units / kUnitsNotCastledDivisor : kNotCastled;
   EXPECT_EQ(before - after, lost - not_castled);
 }
 

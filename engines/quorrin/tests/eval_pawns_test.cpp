@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "core/makemove.h"
-#include "eval/eval_masks.h"
-#include "eval/passers.h"
-#include "eval/pawns.h"
+#include "quorrin/engine/makemove.h"
+#include "quorrin/engine/eval/eval_masks.h"
+#include "quorrin/engine/eval/passers.h"
+#include "quorrin/engine/eval/pawns.h"
 #include "eval_fixture.h"
 
 namespace quorrin::test {

@@ -2,9 +2,9 @@
 // material, the lazy cut-off, opposite-coloured bishops and the phase set-up.
 #include <gtest/gtest.h>
 
-#include "eval/king_safety.h"
-#include "eval/pawns.h"
-#include "eval/pieces.h"
+#include "quorrin/engine/eval/king_safety.h"
+#include "quorrin/engine/eval/pawns.h"
+#include "quorrin/engine/eval/pieces.h"
 #include "eval_fixture.h"
 
 namespace quorrin::test {

@@ -38,9 +38,9 @@ TEST_F(HashTest, ExactMateScoresAreStoredRelativeToTheNode) {
   store_hash(t(), 3, 900, kWhite, kBoundExact, -32760, false);
   EXPECT_EQ(entry_score(slot_a(kWhite)), -32762);
   EXPECT_EQ(entry_move(slot_a(kWhite)), 0u);
-  // Between the two versions' thresholds only Quorrin 2 adjusts.
+  // Between the two versions' thresholds (32467 and 32667) only the lower one adjusts.
   store_hash(t(), 3, 1200, kWhite, kBoundExact, 32500, false);
-  EXPECT_EQ(entry_score(slot_a(kWhite)), kVersion.number == 2 ? 32502 : 32500);
+  EXPECT_EQ(entry_score(slot_a(kWhite)), kVersion.mate_store_threshold < 32500 ? 32502 : 32500);
 }
 
 TEST_F(HashTest, OlderEntryMovesDownFromTableA) {

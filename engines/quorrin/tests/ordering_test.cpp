@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/ordering.h"
+#include "quorrin/engine/ordering.h"
 
 namespace quorrin::test {
 namespace {

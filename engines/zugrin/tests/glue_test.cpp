@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "hostplugin/display_records.h"
-#include "plugin.h"
+#include "zugrin/glue/request.h"
+#include "zugrin/glue/state.h"
 #include "testkit/recording_host.h"
 
 namespace {

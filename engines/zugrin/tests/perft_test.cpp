@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "perft.h"
+#include "interface/fen.h"
+#include "interface/perft.h"
 #include "testkit/epd.h"
+#include "zugrin/engine/perft.h"
 #include "reference_solver.h"
 #include "solve.h"
+
+// The perft tool's entry of the glue (glue/perft.cpp).
+bool zugrin_perft(const host::AnalyseRequest& position, int depth, PerftDivideFn divide, void* ctx,
+                  std::uint64_t* nodes, char* error, std::size_t error_size);
 
 namespace {
 
@@ -38,18 +44,28 @@ TEST(Perft, StandardPositions) { check_file("perft.epd", 2000000, 7); }
 
 TEST(Perft, EdgeCaseSuite) { check_file("perftsuite.epd", 50000, 126); }
 
-// The driver's entry: FEN refusals and a divide that sums to the total.
-TEST(Perft, DriverEntry) {
-  char error[128] = "";
+// The perft tool's entry, through the request path: refusals and a divide
+// that sums to the total.
+TEST(Perft, ToolEntry) {
+  auto run = [](const char* fen, int depth, PerftDivideFn divide, void* ctx, std::uint64_t& nodes,
+                std::string& error) {
+    host::AnalyseRequest request{};
+    if (!host::read_fen(fen, request, error)) return false;
+    char why[128] = "";
+    const bool ok = zugrin_perft(request, depth, divide, ctx, &nodes, why, sizeof why);
+    error = why;
+    return ok;
+  };
   std::uint64_t nodes = 0;
-  EXPECT_FALSE(zugrin_perft("8/8/8/8/8/8/8/8 w - - 0 1", 1, nullptr, nullptr, &nodes, error, sizeof error));
-  EXPECT_STRNE(error, "");
-  EXPECT_FALSE(zugrin_perft("4k3/8/8/8/8/8/8/4K2R x - - 0 1", 1, nullptr, nullptr, &nodes, error, sizeof error));
-  EXPECT_FALSE(zugrin_perft("7k/8/8/8/8/8/8/K6R w - - 0 1", 1, nullptr, nullptr, &nodes, error, sizeof error));
+  std::string error;
+  EXPECT_FALSE(run("8/8/8/8/8/8/8/8 w - - 0 1", 1, nullptr, nullptr, nodes, error));
+  EXPECT_NE(error, "");
+  EXPECT_FALSE(run("4k3/8/8/8/8/8/8/4K2R x - - 0 1", 1, nullptr, nullptr, nodes, error));
+  EXPECT_FALSE(run("7k/8/8/8/8/8/8/K6R w - - 0 1", 1, nullptr, nullptr, nodes, error));
+  EXPECT_NE(error, "");
   std::uint64_t sum = 0;
-  auto add = [](void* ctx, const char*, std::uint64_t n) { *static_cast<std::uint64_t*>(ctx) += n; };
-  ASSERT_TRUE(zugrin_perft("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3, add, &sum, &nodes,
-                           error, sizeof error));
+  auto add = [](void* ctx, const host::HostMove&, std::uint64_t n) { *static_cast<std::uint64_t*>(ctx) += n; };
+  ASSERT_TRUE(run("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3, add, &sum, nodes, error)) << error;
   EXPECT_EQ(nodes, 8902u);
   EXPECT_EQ(sum, 8902u);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hostplugin/parameters.h"
+#include "interface/move_text.h"
 #include "hostplugin/plugin.h"
 #include "reference_solver.h"
 #include "testkit/contract.h"
@@ -41,15 +42,7 @@ host::AnalyseRequest problem(const char* fen, int mode, int depth, const char* m
   return testkit::request(fen, moves, s);
 }
 
-std::string move_text(const host::HostMove& m) {
-  std::string t;
-  t += static_cast<char>('a' + (m.from >> 3));
-  t += static_cast<char>('1' + (m.from & 7));
-  t += static_cast<char>('a' + (m.to >> 3));
-  t += static_cast<char>('1' + (m.to & 7));
-  if (m.promotion) t += "??qnbr"[m.promotion & 7];
-  return t;
-}
+using host::move_text;
 
 std::string line_text(const host::HostMove* moves, int length) {
   std::string line;

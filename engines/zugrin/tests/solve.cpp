@@ -2,24 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include "perft.h"
-#include "search.h"
+#include "interface/fen.h"
+#include "interface/move_text.h"
+#include "zugrin/engine/search.h"
+#include "zugrin/glue/reports.h"
+#include "zugrin/glue/request.h"
 
 namespace zugrin_test {
 
 using namespace zugrin;
 
-std::string move_text(const ZugrinMove& m) {
-  char text[8];
-  zugrin_move_text(m, text);
-  return text;
-}
+std::string move_text(const ZugrinMove& m) { return host::move_text(zugrin_host_move(m)); }
 
 std::unique_ptr<ZugrinSolver> solver_from_fen(const std::string& fen) {
   auto s = std::make_unique<ZugrinSolver>();
-  char error[128] = "";
-  bool ok = zugrin_load_fen(*s, fen.c_str(), error, sizeof error);
-  EXPECT_TRUE(ok) << fen << ": " << error;
+  host::AnalyseRequest request{};
+  std::string error;
+  const bool read = host::read_fen(fen, request, error);
+  EXPECT_TRUE(read) << fen << ": " << error;
+  if (!read) return s;
+  const char* why = zugrin_set_up_position(*s, request);
+  EXPECT_EQ(why, nullptr) << fen << ": " << why;
   return s;
 }
 

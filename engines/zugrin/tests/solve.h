@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
+#include "zugrin/engine/board.h"
 
 namespace zugrin_test {
 

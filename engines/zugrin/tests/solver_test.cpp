@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "generate.h"
-#include "makemove.h"
+#include "zugrin/engine/movegen.h"
+#include "zugrin/engine/makemove.h"
 #include "reference_solver.h"
-#include "search.h"
+#include "zugrin/engine/search.h"
 #include "solve.h"
 
 namespace {

@@ -54,10 +54,16 @@ struct MergeRules {
 bool merge_lines(LineTable& table, const LineCandidate& candidate, int lines_wanted,
                  MainlineDisplay& display, MergeRules rules = {});
 
+struct BestLineRules {
+  // The line and root-move counts are set to 0 (their blocks are not valid
+  // in this report); a plug-in that leaves them as they stand sets false.
+  bool clear_counts = true;
+};
+
 // Reports one best line: flags 0x10011, no line table and no root-move list,
 // the first 32 moves as the principal variation, its score and seconds.
 // Answers Func3's result.
 int send_best_line(MainlineDisplay& display, const HostMove* moves, int count, HostScore score,
-                   std::uint32_t seconds);
+                   std::uint32_t seconds, BestLineRules rules = {});
 
 }  // namespace host
