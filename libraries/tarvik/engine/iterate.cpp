@@ -193,12 +193,15 @@ struct Driver {
 
   // The score a re-search announces its move with: the score that failed,
   // a bound on the move's value (from below when it failed high for the
-  // root side).  A mate distance is only told where the bound proves it: a
-  // bound towards being mated (or towards mating) that the search has not
-  // proved stays just outside the mate scores.
+  // root side).  It goes out as a main line, a claim on the root's value,
+  // so a mate distance is only told where the bound proves it for the
+  // root: a bound towards mating that the search has not proved, and any
+  // bound towards being mated (the move alone being mated proves nothing
+  // of the root while other moves remain), stay just outside the mate
+  // scores.
   int announced(int s, bool high) const {
     int rv = root_view(s);
-    if (high && rv < -MateBand) rv = -MateBand;
+    if (rv < -MateBand) rv = -MateBand;
     if (!high && rv > MateBand) rv = MateBand;
     return root_view(rv);
   }
@@ -238,16 +241,38 @@ struct Driver {
     return count;
   }
 
-  void report_line(int score, bool multi) {
+  // A main line tells the root's value.  A move that is mated is the best
+  // so far only among the moves searched: until the last root move is
+  // searched that proves no mate of the root, so its line is told just
+  // outside the mate scores and held back (held_line) to be told again
+  // with its mate once the iteration has searched every move.
+  void report_line(int score, bool multi, bool settled = true) {
     TarvikMove line[MaxLine];
     const int count = collect_line(line);
+    held_count = 0;
     if (count == 0) return;
+    int told = score;
+    if (!multi && !settled && root_view(score) < -MateBand) {
+      told = root_view(-MateBand);
+      std::copy(line, line + count, held_line);
+      held_count = count;
+      held_score = root_view(score);
+    }
     std::copy(line, line + count, st.saved_line);
     st.saved_count = count;
-    st.saved_score = root_view(score);
+    st.saved_score = root_view(told);
     auto* send = multi ? e.listener.multiline : e.listener.mainline;
-    if (send) send(line, count, root_view(score));
+    if (send) send(line, count, root_view(told));
   }
+  // The held line of a mated best move, once every root move is searched.
+  void report_held() {
+    if (held_count < 1 || held_count > MaxLine) return;
+    if (e.listener.mainline) e.listener.mainline(held_line, held_count, held_score);
+    held_count = 0;
+  }
+  TarvikMove held_line[MaxLine];
+  int held_count = 0;
+  int held_score = 0;
   void report_again() {
     if (st.saved_count < 1 || st.saved_count > MaxLine) return;
     if (e.listener.mainline) e.listener.mainline(st.saved_line, st.saved_count, st.saved_score);
@@ -298,11 +323,11 @@ struct Driver {
     st.alpha = side == White ? s : s - 1;
     st.beta = st.alpha + 1;
   }
-  void new_best(const RootMove& r, bool multi) {
+  void new_best(const RootMove& r, bool multi, bool settled = true) {
     pos.cur->flags |= FlagRaisedAlpha;
     pos.cur->pv_move = r.move;
     st.best_move = r.move;
-    report_line(r.score, multi);
+    report_line(r.score, multi, settled);
   }
   void fold() {
     e.nodes.fold(pos);
@@ -357,7 +382,7 @@ void Driver::deepen(int cap) {
       if (k == 0) report_depth(depth);
       if (better(r.score, st.best)) {
         st.best = r.score;
-        new_best(r, false);
+        new_best(r, false, k == st.root_count - 1);
         const RootMove moved = r;
         for (int i = k; i > 0; --i) st.root[i] = st.root[i - 1];
         st.root[0] = moved;
@@ -375,6 +400,8 @@ void Driver::deepen(int cap) {
       if (st.beta > MateScore) st.beta = OpenBound;
       if (stopped()) break;
     }
+    if (!stopped()) report_held();
+    held_count = 0;
     sort_by_nodes();
     st.root_index = 0;
     const int s = st.root[0].score;

@@ -282,6 +282,58 @@ TEST_F(SearchTest, HundredPliesWithoutProgressDrawTheRoot) {
 }
 
 
+// True when the side to move is mated within n moves of the opponent:
+// every legal move lets the opponent mate within n.
+bool mated_within(const hostchess::Position& p, int n) {
+  hostchess::MoveList list;
+  hostchess::generate_legal(p, list);
+  if (list.count == 0) return hostchess::in_check(p, p.side);
+  for (const hostchess::Move& m : list)
+    if (!mates_within(hostchess::make_move(p, m), n)) return false;
+  return true;
+}
+
+// A main line's score is the root's value: a mate in it is reported only
+// once the search proved it for the root.  Here the first root move at
+// depth 1 (Rb7) is mated in two, but the other moves are not; the root
+// carries a history of game moves.
+TEST_F(SearchTest, MainLinesClaimOnlyProvedMates) {
+  const char* start = "r3k2r/8/8/8/8/8/8/R3K1R1 b Qkq - 0 1";
+  const char* moves = "a8b8 g1g7 h8h7 g7h7";
+  hostchess::Position p;
+  std::string error;
+  ASSERT_TRUE(hostchess::parse_fen(start, p, error)) << error;
+  std::vector<hostchess::Move> played;
+  hostchess::Position end;
+  ASSERT_TRUE(hostchess::play_moves(p, moves, played, end, error)) << error;
+  for (int depth = 1; depth <= 3; ++depth) {
+    set_fen(start);
+    for (const hostchess::Move& m : played)
+      ASSERT_EQ(tarvik_make_game_move(*engine_, TarvikMove{m.from, m.to, 0}), 1);
+    fen_ = hostchess::to_fen(end);
+    analyse_depth(depth);
+    ASSERT_FALSE(rec_.lines.empty());
+    for (const Line& l : rec_.lines) {
+      expect_legal(l);
+      if (l.score <= MateBand && l.score >= -MateBand) continue;
+      const int plies = MateScore - (l.score > 0 ? l.score : -l.score);
+      if (l.score > 0)
+        EXPECT_TRUE(mates_within(end, (plies + 1) / 2)) << "depth " << depth << ": score " << l.score;
+      else
+        EXPECT_TRUE(mated_within(end, plies / 2)) << "depth " << depth << ": score " << l.score;
+    }
+  }
+  // The mate of the move itself is still found: a search of the position
+  // after Rb7 reports mate in two.
+  hostchess::Move rb7{};
+  ASSERT_TRUE(hostchess::parse_move(end, "b8b7", rb7, error)) << error;
+  const hostchess::Position after = hostchess::make_move(end, rb7);
+  set_fen(hostchess::to_fen(after));
+  analyse_depth(3);
+  ASSERT_FALSE(rec_.lines.empty());
+  EXPECT_EQ(last_main().score, MateScore - 3);
+}
+
 // Positions of random games searched under every setting of the search
 // options: every line is legal and the search leaves the position as it
 // found it.
