@@ -16,8 +16,12 @@
 # robustness, bench and Windows checks go by.
 #
 # IMPORTS_FROM names the one module (besides the run-time and Tamrik32.dll)
-# whose functions the library imports by name, and IMPORTS those functions;
-# the module goes into LIBS.  The export checks hold it to exactly those.
+# whose functions the library imports by name, and IMPORTS those functions
+# (an engine library calling back into the plug-in that loads it).  The
+# library is linked against an import stand-in of that name (an import
+# library on Windows, a stub with that soname on Linux) that is never
+# shipped, so loading it fails as on Windows when the module is absent.  The
+# export checks hold it to exactly those imports.
 #
 # DLL_MAIN: the library defines its own DllMain, whose answer decides whether
 # it loads (it is then told of threads too, as KEEP_THREAD_CALLS).  On Linux
@@ -73,6 +77,10 @@ function(add_deliverable target)
   if(NOT D_TEST_ONLY)
     set_property(GLOBAL APPEND PROPERTY ENG_DELIVERABLES ${target})
   endif()
+  if(D_IMPORTS_FROM)
+    eng_import_stand_in(${target}_imports "${D_IMPORTS_FROM}" ${D_IMPORTS})
+    target_link_libraries(${target} PRIVATE ${target}_imports)
+  endif()
 
   set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}_exports")
   if(WIN32)
@@ -104,6 +112,43 @@ function(add_deliverable target)
     # Tamrik32.dll is the host's, already loaded when a plug-in is.
     set_target_properties(${target} PROPERTIES LINK_DEPENDS "${gen}.map"
       BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+  endif()
+endfunction()
+
+# eng_import_stand_in(<target> <module file name> <names...>)
+# What a library links against to take functions by name from a module that
+# is loaded before it: on Windows the import library of that module name, on
+# Linux a stub shared library whose soname is that file name.  Neither is
+# shipped; the stub lies in a folder of its own, so nothing finds it at run
+# time.
+function(eng_import_stand_in target module)
+  set(names ${ARGN})
+  set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  if(WIN32)
+    find_program(ENG_DLLTOOL NAMES i686-w64-mingw32-dlltool dlltool REQUIRED)
+    set(def "LIBRARY \"${module}\"\nEXPORTS\n")
+    foreach(name ${names})
+      string(APPEND def "  ${name}\n")
+    endforeach()
+    file(WRITE "${gen}.def" "${def}")
+    add_custom_command(OUTPUT "${gen}.a"
+      COMMAND "${ENG_DLLTOOL}" -d "${gen}.def" -l "${gen}.a" -D "${module}"
+      DEPENDS "${gen}.def" VERBATIM)
+    add_custom_target(${target}_build DEPENDS "${gen}.a")
+    add_library(${target} STATIC IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${gen}.a")
+    add_dependencies(${target} ${target}_build)
+  else()
+    set(code "// Generated: link-time stand-in for ${module}.\n")
+    foreach(name ${names})
+      string(APPEND code "__attribute__((visibility(\"default\"))) void ${name}(void) {}\n")
+    endforeach()
+    file(WRITE "${gen}.c" "${code}")
+    get_filename_component(stem "${module}" NAME_WLE)
+    get_filename_component(ext "${module}" LAST_EXT)
+    add_library(${target} SHARED "${gen}.c")
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "${stem}" SUFFIX "${ext}"
+      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/import-stand-ins/${target}")
   endif()
 endfunction()
 

@@ -12,6 +12,7 @@
 #include "interface/host_records.h"
 #include "interface/lines.h"
 #include "interface/report.h"
+#include "common/library.h"
 #include "platform/win32.h"
 
 namespace adapter {
@@ -65,6 +66,33 @@ void finish_start(AdapterState& s, host::MainlineDisplay* mainline, host::Curren
 // Eng2's last steps: the records forgotten, the initialised flag exchanged
 // with 0; answers its old value.
 int finish_stop(AdapterState& s);
+
+// A library that started badly: ended with its function `quit` (of type
+// QuitFn, skipped when unbound), unloaded, the start abandoned (Eng1 still
+// holds the gate).
+template <typename QuitFn>
+void end_failed_start(AdapterState& s, EngineLibrary& library, int quit) {
+  if (auto end = library.get<QuitFn>(quit)) end();
+  library.unload();
+  abandon_start(s);
+}
+
+// Eng2 of an adapter over a library that ends with `quit`: unless a search
+// holds the gate (then nothing is freed) or the plug-in is not started, the
+// library is ended and unloaded and the records forgotten; answers the old
+// initialised flag, else 0.
+template <typename QuitFn>
+int stop_adapter(AdapterState& s, EngineLibrary& library, int quit) {
+  if (!s.gate.try_enter()) return 0;
+  int was = 0;
+  if (initialised(s)) {
+    if (auto end = library.get<QuitFn>(quit)) end();
+    library.unload();
+    was = finish_stop(s);
+  }
+  s.gate.leave();
+  return was;
+}
 
 // Eng9's first steps: busy, stop and ponder-hit flags, current depth 0.
 void begin_request(AdapterState& s);

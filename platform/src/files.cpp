@@ -14,4 +14,13 @@ std::FILE* open_file(const char* path, const char* mode) {
 #endif
 }
 
+bool file_exists(const char* path) {
+  if (!path || !*path) return false;
+#if defined(_WIN32)
+  return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+#else
+  return paths::exists(paths::windows_path(path));
+#endif
+}
+
 }  // namespace platform

@@ -217,6 +217,30 @@ TEST_F(Modules, LibrariesWithTheSameInternalNamesKeepToThemselves) {
   EXPECT_TRUE(FreeLibrary(b));
 }
 
+// Files named as a Windows program names them: another case, backslashes;
+// a missing file is created under its own name in the folder so found.
+TEST_F(Modules, FilesOpenThroughOtherCaseAndAreCreatedInTheFolderFound) {
+  fs::create_directories(root_ / "Engine Folder");
+  { std::ofstream(root_ / "Engine Folder" / "Learn.DAT") << "kept"; }
+  const std::string folder = windows_spelling((root_ / "Engine Folder").string());
+  std::FILE* existing = platform::open_file((folder + "\\learn.dat").c_str(), "rb");
+  ASSERT_NE(existing, nullptr);
+  char text[5] = {};
+  EXPECT_EQ(std::fread(text, 1, 4, existing), 4u);
+  EXPECT_STREQ(text, "kept");
+  std::fclose(existing);
+  EXPECT_TRUE(platform::file_exists((folder + "\\LEARN.dat").c_str()));
+
+  EXPECT_FALSE(platform::file_exists((folder + "\\new.lrn").c_str()));
+  std::FILE* created = platform::open_file((folder + "\\new.lrn").c_str(), "w+b");
+  ASSERT_NE(created, nullptr);
+  std::fclose(created);
+  EXPECT_TRUE(fs::exists(root_ / "Engine Folder" / "new.lrn"));
+  EXPECT_EQ(platform::open_file((folder + "\\missing\\x.lrn").c_str(), "w+b"), nullptr);
+  EXPECT_EQ(platform::open_file(nullptr, "rb"), nullptr);
+  EXPECT_FALSE(platform::file_exists(""));
+}
+
 }  // namespace
 
 namespace {

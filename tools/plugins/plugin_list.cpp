@@ -14,7 +14,8 @@ struct Listed {
   PluginTraits traits;
 };
 
-// Plug-ins that differ from an engine counting mates in moves.
+// Plug-ins that differ from an engine counting mates in moves and moving
+// from every position that has a legal move.
 const Listed kListed[] = {
     {"Ostrel 4.eng", {false, MateUnit::Plies}},
     {"Ostrel 3.eng", {false, MateUnit::Plies}},
@@ -22,6 +23,7 @@ const Listed kListed[] = {
     {"Endbase4.eng", {false, MateUnit::Plies, true, 5}},
     {"Endbase_xq.eng", {false, MateUnit::Plies, true, 5}},
     {"Corvan30.eng", {false, MateUnit::Moves, false, 0, true}},
+    {"Tarvik 07.eng", {false, MateUnit::Moves, false, 0, false, true}},
 };
 
 bool same_name(const std::string& a, const char* b) {

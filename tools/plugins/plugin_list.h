@@ -24,6 +24,11 @@ struct PluginTraits {
   // Searches a depth request of depth d to its own depth 2d - 1 (where a
   // quiet move costs two) and reports depths in that unit.
   bool depth_in_plies = false;
+  // A drawn root (a position that stood twice before since the last capture
+  // or pawn move, a hundred such plies, or bare minor material: neither side
+  // with a pawn, the side to move not in check, each side with at most three
+  // knights or one bishop) gets no best move, which is no fault.
+  bool drawn_root_without_move = false;
 };
 
 // The shipped .eng files of this build, as paths.

@@ -10,12 +10,14 @@
 // A mate solver is searched in its problem modes instead.  An endgame
 // database does not search: it is sent each position as a board (it reads
 // no game moves), answers one of few enough men with a legal move, and one
-// of more with no move.  The bound is a guard against a search that never
-// ends, not a timing test.
+// of more with no move.  An engine that sends no move for a drawn root may
+// answer one without a move.  The bound is a guard against a search that
+// never ends, not a timing test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -119,6 +121,43 @@ struct Tally {
   }
 };
 
+bool same_position(const hostchess::Position& a, const hostchess::Position& b) {
+  return std::equal(std::begin(a.board), std::end(a.board), std::begin(b.board)) && a.side == b.side &&
+         a.castling == b.castling && a.ep_square == b.ep_square;
+}
+
+// The root is drawn by the rules of a plug-in that answers a drawn root
+// without a move (PluginTraits::drawn_root_without_move), judged over the
+// game moves of the request.
+bool drawn_root(const hostchess::Game& game) {
+  std::vector<hostchess::Position> reversible{game.start};  // since the last capture or pawn move
+  for (const hostchess::Move& m : game.moves) {
+    const hostchess::Position& before = reversible.back();
+    const bool irreversible = host::host_piece_type(before.board[m.from]) == host::PiecePawn ||
+                              before.board[m.to] != host::PieceEmpty;
+    const hostchess::Position after = hostchess::make_move(before, m);
+    if (irreversible) reversible.clear();
+    reversible.push_back(after);
+  }
+  const hostchess::Position& root = reversible.back();
+  int seen = 0;
+  for (std::size_t i = 0; i + 1 < reversible.size(); ++i) seen += same_position(reversible[i], root);
+  if (seen >= 2 || reversible.size() > 100) return true;
+  int code[2] = {0, 0};
+  for (std::uint8_t piece : root.board) {
+    const int colour = hostchess::piece_colour(piece);
+    switch (host::host_piece_type(piece)) {
+      case host::PiecePawn: return false;
+      case host::PieceKnight: code[colour] += 1; break;
+      case host::PieceBishop: code[colour] += 4; break;
+      case host::PieceRook: code[colour] += 16; break;
+      case host::PieceQueen: code[colour] += 64; break;
+      default: break;
+    }
+  }
+  return code[0] <= 4 && code[1] <= 4 && !hostchess::in_check(root, root.side);
+}
+
 // Runs one search (a pondering one with a ponder hit soon after its start)
 // and checks what the checks promise; answers whether it passed.
 bool check_search(Probe& probe, const std::string& path, const hostchess::SearchSettings& settings,
@@ -152,7 +191,8 @@ bool check_search(Probe& probe, const std::string& path, const hostchess::Search
     for (const hostchess::Move& m : legal) found = found || host::same_move(hostchess::to_host_move(m), *o.best);
     if (!found) fail("the best move " + hostchess::move_text(*o.best) + " is not legal");
     if (beyond_tables) fail("a move for a position of " + std::to_string(men) + " men, more than its tables hold");
-  } else if (!traits.mate_solver && !beyond_tables && o.returned) {
+  } else if (!traits.mate_solver && !beyond_tables && o.returned &&
+             !(traits.drawn_root_without_move && drawn_root(game))) {
     fail("no best move");
   }
   const int deepest = traits.depth_in_plies ? std::max(2 * settings.depth - 1, 1) : settings.depth;

@@ -34,9 +34,7 @@ ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisp
   }
   const int kilobytes = p.fn<lumbra_api::InitFn>(FnInit)(hash_kb, p.library.folder());
   if (kilobytes < 0) {
-    p.fn<lumbra_api::IntFn>(FnExit)();
-    p.library.unload();
-    adapter::abandon_start(p.s);
+    adapter::end_failed_start<lumbra_api::IntFn>(p.s, p.library, FnExit);
     p.s.gate.leave();
     return StartFailed;
   }
@@ -47,16 +45,7 @@ ENG_API int ENG_CALL Eng1(host::MainlineDisplay* mainline, host::CurrentMoveDisp
 
 ENG_API int ENG_CALL Eng2() {
   LumbraPlugin& p = plugin();
-  if (!p.s.gate.try_enter()) return 0;  // a search is running: free nothing
-  if (!adapter::initialised(p.s)) {
-    p.s.gate.leave();
-    return 0;
-  }
-  if (auto exit = p.fn<lumbra_api::IntFn>(FnExit)) exit();
-  p.library.unload();
-  const int was = adapter::finish_stop(p.s);
-  p.s.gate.leave();
-  return was;
+  return adapter::stop_adapter<lumbra_api::IntFn>(p.s, p.library, FnExit);
 }
 
 ENG_API void ENG_CALL Eng3() {

@@ -148,6 +148,8 @@ DWORD tick_count();
 // ignoring case (an exact match first).  A drive letter is no more than a
 // folder name on Linux.  Answers null when the file cannot be opened.
 std::FILE* open_file(const char* path, const char* mode);
+// Whether a file of that name exists, under the same rules.
+bool file_exists(const char* path);
 
 }  // namespace platform
 
